@@ -81,6 +81,9 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path) {
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(raw, 1);
+    // Until the file is known good, closing must not checkpoint a WAL into it or delete the WAL:
+    // a damaged file is kept aside exactly as found.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(raw, 250);
     if (sqlite3_db_readonly(raw, "main") == 1) {
         error = "the file is read-only";
@@ -129,6 +132,7 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path) {
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return fail(rc);
 
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     result.health = Health::Good;
     result.database = std::move(database);
     return result;
