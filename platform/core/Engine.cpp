@@ -1,0 +1,140 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/core/Assert.h"
+#include "platform/core/Log.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+namespace arena {
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine() {
+  ARENA_ASSERT(current == nullptr, "only one engine at a time");
+  current = this;
+  Time::ResetAll();
+  static bool listening = false;
+  if (listening) return;
+  listening = true;
+  Scene::AddSceneUnloadingListener([](const std::string& name) {
+    if (current)
+      for (EngineService* s : current->services_) s->SceneUnloading(name);
+  });
+  Scene::AddSceneLoadedListener([](const std::string& name) {
+    if (current)
+      for (EngineService* s : current->services_) s->SceneLoaded(name);
+  });
+}
+
+Engine::~Engine() {
+  Scene::DestroyEverything();
+  for (EngineService* s : services_) s->Shutdown();
+  current = nullptr;
+}
+
+Engine* Engine::Current() { return current; }
+
+void Engine::AddService(EngineService* service) {
+  services_.push_back(service);
+  std::stable_sort(services_.begin(), services_.end(),
+                   [](const EngineService* a, const EngineService* b) { return a->Priority() < b->Priority(); });
+}
+
+void Engine::RemoveService(EngineService* service) {
+  services_.erase(std::remove(services_.begin(), services_.end(), service), services_.end());
+}
+
+void Engine::RunPhysicsSteps(float scaledDelta) {
+  const float step = Time::FixedDeltaTime();
+  accumulator_ += scaledDelta;
+  while (accumulator_ >= step - 1e-6f) {
+    accumulator_ -= step;
+    Time::SetInPhysicsStep(true);
+    Scene::RunStarts();
+    Scene::RunPhysicsSteps();
+    for (EngineService* s : services_) s->SimulatePhysics(step);
+    for (EngineService* s : services_) s->AfterPhysicsStep();
+    Time::SetInPhysicsStep(false);
+    Scene::Routines().RunPass(RoutineScheduler::Pass::PhysicsStep);
+    ++physicsSteps_;
+  }
+  if (accumulator_ < 0) accumulator_ = 0;
+}
+
+void Engine::RunFrame(float unscaledDelta) {
+  for (EngineService* s : services_) s->PollEvents();
+  Time::BeginFrame(unscaledDelta);
+  Scene::RunStarts();
+  RunPhysicsSteps(Time::DeltaTime());
+  Scene::RunStarts();
+  Scene::RunUpdates();
+  Scene::Routines().RunPass(RoutineScheduler::Pass::Frame);
+  for (EngineService* s : services_) s->AfterUpdate(Time::DeltaTime());
+  for (EngineService* s : services_) s->Render();
+  Scene::Routines().RunPass(RoutineScheduler::Pass::EndOfFrame);
+  Scene::RunDeferredDestruction();
+  for (EngineService* s : services_) s->EndFrame();
+  Time::EndFrame();
+  if (Scene::LoadPending()) {
+    Scene::ProcessPendingLoad();
+    accumulator_ = 0;
+  }
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+  if (!Scene::LoadScene(name)) return;
+  Scene::ProcessPendingLoad();
+  accumulator_ = 0;
+}
+
+void Engine::Run(const RunOptions& options, const std::function<bool()>& stop) {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  auto next = last;
+  long frames = 0;
+  double elapsed = 0;
+  while (!quitRequested_) {
+    if (options.maxFrames >= 0 && frames >= options.maxFrames) break;
+    if (options.maxSeconds >= 0 && elapsed >= options.maxSeconds - 1e-9) break;
+    if (stop && stop()) break;
+    float delta;
+    if (options.fixedDelta > 0) {
+      delta = options.fixedDelta;
+      if (options.realtime) {
+        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delta));
+        std::this_thread::sleep_until(next);
+      }
+    } else {
+      // Wall clock, paced to the target frame rate when one is set.
+      const int fps = Time::TargetFrameRate();
+      if (fps > 0) {
+        next = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        std::this_thread::sleep_until(next);
+      }
+      const auto now = Clock::now();
+      delta = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+    RunFrame(delta);
+    ++frames;
+    elapsed += delta;
+  }
+}
+
+void Engine::RequestQuit(int exitCode) {
+  if (!quitRequested_) exitCode_ = exitCode;
+  quitRequested_ = true;
+}
+
+void Engine::NotifyApplicationPause(bool paused) {
+  for (EngineService* s : services_) s->ApplicationPause(paused);
+  Scene::NotifyApplicationPause(paused);
+}
+
+}  // namespace arena

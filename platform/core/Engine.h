@@ -1,0 +1,71 @@
+#pragma once
+// The main loop. One frame, in order:
+//   input events -> starts -> zero or more fixed 0.02 s physics steps (each: components'
+//   physics steps, simulation, contact callbacks, routines waiting for the physics step)
+//   -> per-frame steps -> routines waiting a frame, seconds or a condition -> services'
+//   after-update work -> render -> routines waiting for the end of the frame -> deferred
+//   destruction -> services' end of frame -> a pending scene load.
+// Headless runs advance a virtual clock by a fixed frame time as fast as they can;
+// windowed and --realtime runs pace the loop to the wall clock.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineService.h"
+
+namespace arena {
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current();
+
+  // Services are owned by the caller and must outlive the engine or be removed.
+  void AddService(EngineService* service);
+  void RemoveService(EngineService* service);
+  template <class T>
+  T* FindService() const {
+    for (EngineService* s : services_)
+      if (auto* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
+  }
+
+  // Runs one frame of the given unscaled length (seconds).
+  void RunFrame(float unscaledDelta);
+  // Loads the scene at once (as at the end of a frame) and runs its starts.
+  void LoadSceneNow(const std::string& name);
+
+  // Runs frames until Quit is requested or stop() says so.
+  //   fixedDelta > 0: virtual clock, as fast as possible; <= 0: wall clock.
+  //   realtime: with a fixed delta, sleep so that frames keep pace with the wall clock.
+  struct RunOptions {
+    float fixedDelta = 1.0f / 60.0f;
+    bool realtime = false;
+    long maxFrames = -1;        // < 0: no limit
+    double maxSeconds = -1;     // unscaled seconds of game clock; < 0: no limit
+  };
+  void Run(const RunOptions& options, const std::function<bool()>& stop = {});
+
+  void RequestQuit(int exitCode = 0);
+  bool QuitRequested() const { return quitRequested_; }
+  int ExitCode() const { return exitCode_; }
+  void NotifyApplicationPause(bool paused);
+
+  // Physics steps run so far (tests and benchmarks).
+  long PhysicsStepCount() const { return physicsSteps_; }
+
+ private:
+  void RunPhysicsSteps(float scaledDelta);
+  std::vector<EngineService*> services_;
+  float accumulator_ = 0;
+  long physicsSteps_ = 0;
+  bool quitRequested_ = false;
+  int exitCode_ = 0;
+};
+
+}  // namespace arena

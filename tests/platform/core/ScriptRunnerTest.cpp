@@ -1,0 +1,90 @@
+#include "TestScene.h"
+
+#include "platform/core/ScriptRunner.h"
+
+namespace arena::test {
+namespace {
+
+struct ScriptTest : EngineTest {
+  ScriptRunner runner;
+  void SetUp() override {
+    EngineTest::SetUp();
+    Scene::RegisterScene("First", [] {
+      Node* n = Node::Create("Root");
+      Node::Create("Shown", n);
+      Node::Create("Hidden", n)->SetActive(false);
+    });
+    Scene::RegisterScene("Second", [] { Node::Create("Other"); });
+    engine.AddService(&runner);
+    engine.LoadSceneNow("First");
+  }
+  void TearDown() override {
+    engine.RemoveService(&runner);
+    EngineTest::TearDown();
+  }
+  bool Load(const std::string& text, std::string* error = nullptr) {
+    std::string ignored;
+    return runner.LoadText(text, "test.script", error ? error : &ignored);
+  }
+  void RunToEnd() {
+    Engine::RunOptions options;
+    options.maxFrames = 2000;
+    engine.Run(options);
+  }
+};
+
+TEST_F(ScriptTest, PassingScript_WaitsAndQuitsWithZero) {
+  ASSERT_TRUE(Load("# comment\n\nexpect-scene First\nexpect-active Root/Shown true\n"
+                   "expect-active Root/Hidden false\nwait 0.5\nlog \"hello world\" and more\nquit\n"));
+  RunToEnd();
+  EXPECT_TRUE(runner.Finished());
+  EXPECT_FALSE(runner.Failed()) << runner.FailureMessage();
+  EXPECT_EQ(engine.ExitCode(), 0);
+  EXPECT_GE(Time::UnscaledTime(), 0.5);
+}
+
+TEST_F(ScriptTest, WaitScene_FollowsALoadAndTimesOut) {
+  ASSERT_TRUE(Load("wait 0.1\nwait-scene Second 2\nexpect-scene Second\nwait-scene Third 0.5\n"));
+  Scene::RegisterScene("Third", [] {});
+  Scene::LoadScene("Second");
+  RunToEnd();
+  EXPECT_TRUE(runner.Failed());
+  EXPECT_NE(runner.FailureMessage().find("test.script:4:"), std::string::npos) << runner.FailureMessage();
+  EXPECT_NE(runner.FailureMessage().find("the scene is 'Second'"), std::string::npos);
+  EXPECT_EQ(engine.ExitCode(), 1);
+}
+
+TEST_F(ScriptTest, FailedExpectation_NamesTheLineAndWhatWasFound) {
+  ASSERT_TRUE(Load("expect-scene First\nexpect-active Root/Hidden true\nquit\n"));
+  RunToEnd();
+  EXPECT_EQ(engine.ExitCode(), 1);
+  EXPECT_EQ(runner.FailureMessage(), "test.script:2: expect-active Root/Hidden true: Root/Hidden is hidden");
+}
+
+TEST_F(ScriptTest, MalformedLines_AreRefusedAtLoad) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  for (const Case& c : {Case{"wait\n", "test.script:1: usage: wait SECONDS"},
+                        Case{"expect-scene A\nfly away\n", "test.script:2: unknown command 'fly'"},
+                        Case{"log \"unclosed\n", "test.script:1: unclosed quote"},
+                        Case{"expect-active A B C\n", "test.script:1: usage: expect-active PATH true|false"}}) {
+    std::string error;
+    EXPECT_FALSE(Load(c.text, &error)) << c.text;
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+  }
+  std::string error;
+  ASSERT_TRUE(Load("wait soon\n", &error));  // arguments are checked when the line runs
+  RunToEnd();
+  EXPECT_NE(runner.FailureMessage().find("not a number of seconds: soon"), std::string::npos);
+}
+
+TEST_F(ScriptTest, RestArgument_KeepsSpacesAndQuotedPaths) {
+  std::vector<std::string> words;
+  ASSERT_TRUE(ScriptRunner::Tokenize("click \"Canvas/Main Panel/Play\" x", words, nullptr));
+  EXPECT_EQ(words, (std::vector<std::string>{"click", "Canvas/Main Panel/Play", "x"}));
+}
+
+}  // namespace
+}  // namespace arena::test
