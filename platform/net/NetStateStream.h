@@ -1,0 +1,68 @@
+#pragma once
+// The stream a view's observed components write on the owner and read everywhere else.
+// Writing appends typed values; reading hands them back in the same order. A read of a
+// missing value or of another type fails (returns false) instead of inventing data.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/net/NetMessages.h"
+#include "platform/net/NetReadStream.h"
+#include "platform/net/NetWriteStream.h"
+
+namespace arena::net {
+
+class NetStateStream {
+ public:
+  // A writing stream (IsWriting() is true).
+  NetStateStream() : writer_(bytes_) {}
+  // A reading stream over a received payload (copied).
+  explicit NetStateStream(std::span<const uint8_t> payload)
+      : writing_(false), bytes_(payload.begin(), payload.end()), writer_(bytes_) {}
+  NetStateStream(const NetStateStream&) = delete;
+  NetStateStream& operator=(const NetStateStream&) = delete;
+
+  bool IsWriting() const { return writing_; }
+  bool IsReading() const { return !writing_; }
+
+  // Writing: appends one value. Past kMaxStatePayloadBytes the stream is marked overflowed
+  // and will not be sent.
+  void SendNext(const NetValue& value) {
+    if (!writing_) return;
+    NetValue copy = value;
+    SerializeValue(writer_, copy);
+    if (bytes_.size() > kMaxStatePayloadBytes) overflowed_ = true;
+  }
+  // Reading: the next value, whatever its type.
+  bool ReceiveNext(NetValue& out) {
+    if (writing_ || readPos_ >= bytes_.size()) return false;
+    NetReadStream r(std::span<const uint8_t>(bytes_).subspan(readPos_));
+    if (!SerializeValue(r, out)) {
+      readPos_ = bytes_.size();
+      return false;
+    }
+    readPos_ += r.Position();
+    return true;
+  }
+  // Reading: the next value if it has type T (the value is consumed either way).
+  template <class T>
+  bool Receive(T& out) {
+    NetValue v;
+    if (!ReceiveNext(v) || !std::holds_alternative<T>(v)) return false;
+    out = std::get<T>(v);
+    return true;
+  }
+
+  bool Empty() const { return bytes_.empty(); }
+  bool Overflowed() const { return overflowed_; }
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+
+ private:
+  bool writing_ = true;
+  bool overflowed_ = false;
+  std::vector<uint8_t> bytes_;
+  NetWriteStream writer_;
+  size_t readPos_ = 0;
+};
+
+}  // namespace arena::net

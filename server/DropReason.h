@@ -1,0 +1,28 @@
+#pragma once
+// Why the server dropped a client message (or a datagram, or a connection). Each is counted.
+#include <cstdint>
+
+namespace arena::server {
+
+enum class DropReason : uint8_t {
+  Malformed = 0,       // failed the schema (see the per-WireError counts)
+  WrongPhase,          // a message that makes no sense before hello / outside a room
+  NotInRoom,           // room traffic after leaving (a harmless race)
+  RateLimited,         // over the token bucket
+  Oversized,           // over kMaxClientMessageBytes
+  ViewOutOfRange,      // a view id outside the sender's range
+  ViewInUse,           // a view id already taken
+  TooManyViews,        // over kMaxViewsPerActor
+  UnknownView,         // a view that no longer exists (a harmless race)
+  NotOwner,            // a stream write or destroy by someone who may not
+  BufferFull,          // the room's buffered calls are at their bound
+  FragmentCommand,     // a datagram with fragment commands (dropped before ENet sees it)
+  TooManyFromAddress,  // a connection over the per-address cap
+  Count
+};
+
+const char* DropReasonName(DropReason r);
+// Weight added to the sender's abuse score: 0 for harmless races, 1 otherwise.
+double DropAbuseWeight(DropReason r);
+
+}  // namespace arena::server

@@ -1,0 +1,92 @@
+#pragma once
+// One room of the server: its members by actor number, the objects instantiated in it (the
+// instantiation cache, in creation order) and its buffered calls (in send order).
+// The room server owns rooms and is the only writer.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/net/NetMessages.h"
+
+namespace arena::server {
+
+class Room {
+ public:
+  struct Member {
+    net::ActorNr actor = 0;
+    net::PeerId peer = 0;
+    std::string nickname;
+    size_t viewCount = 0;  // views this actor has instantiated and not destroyed
+  };
+  struct Object {
+    net::ActorNr owner = 0;
+    std::vector<net::ViewId> viewIds;
+    std::vector<uint8_t> relay;  // the Instantiated message replayed to late joiners
+  };
+  struct BufferedCall {
+    net::ViewId viewId = 0;
+    std::vector<uint8_t> relay;  // the Called message replayed to late joiners
+  };
+
+  Room(uint64_t seq, std::string name) : seq_(seq), name_(std::move(name)) {}
+
+  uint64_t Seq() const { return seq_; }
+  const std::string& Name() const { return name_; }
+
+  // Settings (written once at creation, the open flag at any time).
+  std::string gameVersion;
+  uint8_t maxPlayers = 0;
+  bool isOpen = true;
+  bool isVisible = true;
+  net::NetProperties props;
+  std::vector<std::string> lobbyKeys;
+
+  bool IsFull() const { return members_.size() >= maxPlayers; }
+  // True when join-random with these expectations may choose this room.
+  bool Matches(const std::string& version, const net::NetProperties& expected, uint8_t expectedMax) const;
+
+  // Seats a new member with the next actor number (never reused). The first member is master.
+  Member& Seat(net::PeerId peer, const std::string& nickname);
+  // Removes a member; returns the new master when the master left (0 otherwise).
+  net::ActorNr Unseat(net::ActorNr actor);
+  Member* FindMember(net::ActorNr actor);
+  const std::vector<Member>& Members() const { return members_; }
+  net::ActorNr Master() const { return master_; }
+  // False once actor numbers are exhausted: the room takes nobody else.
+  bool CanSeat() const { return nextActor_ <= net::ActorNr(net::kMaxActorNumber); }
+  std::vector<net::PeerId> PeersExcept(net::ActorNr actor) const;
+
+  // Objects and views.
+  bool ViewInUse(net::ViewId id) const { return viewToObject_.count(id) != 0; }
+  void AddObject(Object object);
+  // The object that holds view `id`, or nullptr.
+  const Object* FindObject(net::ViewId id) const;
+  // Removes the object holding view `id` and every buffered call to its views.
+  void RemoveObject(net::ViewId id);
+  // Removes every object owned by `actor` (and their buffered calls).
+  void RemoveObjectsOf(net::ActorNr actor);
+  const std::map<uint64_t, Object>& Objects() const { return objects_; }
+
+  // Buffered calls (bounded by the caller).
+  void AddBuffered(BufferedCall call);
+  const std::vector<BufferedCall>& Buffered() const { return buffered_; }
+  size_t BufferedBytes() const { return bufferedBytes_; }
+
+ private:
+  void PurgeBufferedFor(const std::vector<net::ViewId>& ids);
+
+  uint64_t seq_;
+  std::string name_;
+  net::ActorNr nextActor_ = 1;
+  net::ActorNr master_ = 0;
+  std::vector<Member> members_;  // ascending actor numbers
+  uint64_t nextObjectSeq_ = 1;
+  std::map<uint64_t, Object> objects_;  // creation order
+  std::unordered_map<net::ViewId, uint64_t> viewToObject_;
+  std::vector<BufferedCall> buffered_;
+  size_t bufferedBytes_ = 0;
+};
+
+}  // namespace arena::server

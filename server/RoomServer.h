@@ -1,0 +1,98 @@
+#pragma once
+// The room server's core: connections, matchmaking, rooms and the relay. It owns no socket
+// and reads no clock: the host (EnetServerHost, LoopbackNetwork) feeds it connection events
+// and messages with the current time, and it answers through a ServerTransport. One thread
+// drives it; it can therefore run on the dedicated server's main thread or on a thread of
+// the game.
+//
+// Per peer: AwaitingHello -> Connected (master server, optionally in the lobby) <-> InRoom.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/net/NetMessages.h"
+#include "server/Room.h"
+#include "server/ServerMetrics.h"
+#include "server/ServerTransport.h"
+#include "server/TokenBucket.h"
+
+namespace arena::server {
+
+class RoomServer {
+ public:
+  struct Options {
+    size_t maxRooms = 1000;
+    std::string region = "local";
+  };
+
+  RoomServer(ServerTransport& transport, Options options);
+
+  void OnConnect(net::PeerId peer, uint64_t nowMs);
+  void OnReceive(net::PeerId peer, std::span<const uint8_t> bytes, uint64_t nowMs);
+  void OnDisconnect(net::PeerId peer);
+  // Sends every peer a Refused(reason) and closes it (used at shutdown).
+  void CloseAll(net::RefuseReason reason);
+
+  ServerMetrics& Metrics() { return metrics_; }
+  const ServerMetrics& Metrics() const { return metrics_; }
+  ServerGauges Gauges() const;
+  size_t PeerCount() const { return peers_.size(); }
+  size_t RoomCount() const { return rooms_.size(); }
+  const Room* FindRoom(const std::string& name) const;
+
+ private:
+  enum class Phase { AwaitingHello, Connected, InRoom, Closing };
+  struct Peer {
+    net::PeerId id = 0;
+    Phase phase = Phase::AwaitingHello;
+    std::string nickname;
+    std::string gameVersion;
+    Room* room = nullptr;
+    net::ActorNr actor = 0;
+    TokenBucket messages{net::kBucketMessagesPerSecond, net::kBucketMessageBurst};
+    TokenBucket bytes{net::kBucketBytesPerSecond, net::kBucketByteBurst};
+    double abuse = 0;
+    uint64_t abuseAtMs = 0;
+  };
+
+  void Handle(Peer& p, net::MsgHello& m);
+  void Handle(Peer& p, net::MsgJoinLobby& m);
+  void Handle(Peer& p, net::MsgJoinRandom& m);
+  void Handle(Peer& p, net::MsgCreateRoom& m);
+  void Handle(Peer& p, net::MsgLeaveRoom& m);
+  void Handle(Peer& p, net::MsgSetRoomOpen& m);
+  void Handle(Peer& p, net::MsgInstantiate& m);
+  void Handle(Peer& p, net::MsgDestroy& m);
+  void Handle(Peer& p, net::MsgCall& m);
+  void Handle(Peer& p, net::MsgState& m);
+
+  bool Admit(Peer& p, const net::ClientMessage& m);
+  void Drop(Peer& p, DropReason reason);
+  void Refuse(Peer& p, net::RefuseReason reason, const std::string& message);
+  void Join(Peer& p, Room& room);
+  void Leave(Peer& p, bool notifyLeaver);
+  void DeleteRoom(Room& room);
+  bool MayWriteView(const Room& room, net::ActorNr actor, net::ViewId id, DropReason& why) const;
+
+  template <class M>
+  void SendTo(std::span<const net::PeerId> to, net::Channel channel, const M& message);
+  void SendBytes(std::span<const net::PeerId> to, net::Channel channel, const std::vector<uint8_t>& bytes);
+  void RelayToOthers(Peer& p, net::MsgType relayType, net::Channel channel);
+
+  ServerTransport& transport_;
+  Options options_;
+  ServerMetrics metrics_;
+  std::unordered_map<net::PeerId, Peer> peers_;
+  std::map<uint64_t, std::unique_ptr<Room>> rooms_;  // creation order: the serial fill order
+  std::unordered_map<std::string, uint64_t> roomByName_;
+  uint64_t nextRoomSeq_ = 1;
+  uint64_t nowMs_ = 0;
+  std::span<const uint8_t> current_;  // the message being handled (valid during OnReceive)
+  std::vector<uint8_t> scratch_;
+};
+
+}  // namespace arena::server
