@@ -220,6 +220,12 @@ std::string PrefsStore::GetString(const std::string& key) const {
     return value ? *value : std::string();
 }
 
+std::optional<PrefsValue> PrefsStore::Find(const std::string& key) const {
+    const auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+}
+
 bool PrefsStore::HasKey(const std::string& key) const { return values.find(key) != values.end(); }
 
 void PrefsStore::Put(const std::string& key, PrefsValue value) {

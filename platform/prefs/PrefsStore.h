@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -37,6 +38,8 @@ public:
     float GetFloat(const std::string& key) const;
     std::string GetString(const std::string& key) const;
     bool HasKey(const std::string& key) const;
+    // The stored value with its type, or nothing when the key is absent.
+    std::optional<PrefsValue> Find(const std::string& key) const;
 
     // A write replaces the key's value and its type. A float that is not finite is refused
     // (logged; the key keeps its value), so that every stored float reads back and prints as JSON.

@@ -1,0 +1,29 @@
+#pragma once
+// Creates the engine services of every platform layer for one run of the game, in one
+// place: window and renderer, input, physics, navigation, animation, audio, interface,
+// network client, ads. Each layer has its own section in PlatformServices.cpp.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "platform/core/Engine.h"
+
+namespace arena {
+
+class PlatformServices {
+ public:
+  // Returns false with *error and *exitCode set when a required service cannot start
+  // (no OpenGL ES 3.0 context for a windowed run, say).
+  bool Create(Engine& engine, const Options& options, std::string* error, int* exitCode);
+  // Work at the end of a run (the --screenshot picture).
+  void Finish(const Options& options);
+  ~PlatformServices();
+
+ private:
+  Engine* engine_ = nullptr;
+  std::vector<std::unique_ptr<EngineService>> services_;
+  void Add(Engine& engine, std::unique_ptr<EngineService> service);
+};
+
+}  // namespace arena

@@ -1,0 +1,87 @@
+#include "app/PrefsService.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/core/Log.h"
+#include "platform/core/ScriptRunner.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace arena {
+
+void PrefsService::EndFrame() { store_.CommitFrame(); }
+void PrefsService::SceneLoaded(const std::string&) { store_.CommitDurable(); }
+void PrefsService::ApplicationPause(bool paused) {
+  if (paused) store_.CommitDurable();
+}
+void PrefsService::Shutdown() { store_.CommitDurable(); }
+
+namespace {
+std::string Describe(const std::optional<PrefsValue>& value) {
+  if (!value) return "absent";
+  if (const int* i = std::get_if<int>(&*value)) return Str("int ", *i);
+  if (const float* f = std::get_if<float>(&*value)) return Str("float ", *f);
+  return "string \"" + std::get<std::string>(*value) + "\"";
+}
+
+bool ParseInt(const std::string& text, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+  char* end = nullptr;
+  out = std::strtof(text.c_str(), &end);
+  return !text.empty() && *end == '\0' && std::isfinite(out);
+}
+}  // namespace
+
+void RegisterPrefsAutomation() {
+  using R = ScriptRunner::Result;
+  ScriptRunner::RegisterCommand(
+      "expect-pref", {2, 2, true, "expect-pref KEY VALUE", [](ScriptRunner::Call& call) {
+                        const std::string& key = call.args[0];
+                        const std::string& want = call.args[1];
+                        const std::optional<PrefsValue> value = Prefs::Current().Find(key);
+                        bool ok = false;
+                        if (value) {
+                          if (const int* i = std::get_if<int>(&*value)) {
+                            int w = 0;
+                            ok = ParseInt(want, w) && w == *i;
+                          } else if (const float* f = std::get_if<float>(&*value)) {
+                            float w = 0;
+                            ok = ParseFloat(want, w) && std::fabs(w - *f) <= 1e-4f * std::max(1.0f, std::fabs(w));
+                          } else {
+                            ok = std::get<std::string>(*value) == want;
+                          }
+                        }
+                        return ok ? R::Done() : R::Fail(Str(key, " is ", Describe(value)));
+                      }});
+  ScriptRunner::RegisterCommand(
+      "set-pref", {3, 3, true, "set-pref KEY int|float|string VALUE", [](ScriptRunner::Call& call) {
+                     const std::string& key = call.args[0];
+                     const std::string& type = call.args[1];
+                     const std::string& text = call.args[2];
+                     if (type == "int") {
+                       int v = 0;
+                       if (!ParseInt(text, v)) return R::Fail("not an int: " + text);
+                       Prefs::SetInt(key, v);
+                     } else if (type == "float") {
+                       float v = 0;
+                       if (!ParseFloat(text, v)) return R::Fail("not a float: " + text);
+                       Prefs::SetFloat(key, v);
+                     } else if (type == "string") {
+                       Prefs::SetString(key, text);
+                     } else {
+                       return R::Fail("the type is int, float or string, not '" + type + "'");
+                     }
+                     return R::Done();
+                   }});
+}
+
+}  // namespace arena

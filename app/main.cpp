@@ -1,0 +1,109 @@
+// arena: the game. See UsageText() in CommandLine.cpp for the flags.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+
+#include "app/CommandLine.h"
+#include "app/DataDir.h"
+#include "app/PlatformServices.h"
+#include "app/PrefsService.h"
+#include "content/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/ScriptRunner.h"
+#include "platform/core/Time.h"
+#include "platform/core/TreeDump.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
+
+using namespace arena;
+
+namespace {
+
+std::unique_ptr<PrefsStore> OpenPrefs(const Options& options) {
+  const std::string dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  std::string error;
+  auto store = PrefsStore::Open(dir, &error, [](const std::string& line) { Log::Warning(line); });
+  if (!store) Log::Error("cannot open the saved preferences in " + dir + ": " + error);
+  return store;
+}
+
+int Run(const Options& options) {
+  std::unique_ptr<PrefsStore> store = OpenPrefs(options);
+  if (!store) return 3;
+  if (options.prefsDump) {
+    store->DumpJson(std::cout);
+    return 0;
+  }
+  Prefs::Install(store.get());
+
+  const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+  Random::SetSeed(seed);
+  Log::Info(Str("seed ", seed));
+
+  Engine engine;
+  PrefsService prefsService(*store);
+  engine.AddService(&prefsService);
+  RegisterPrefsAutomation();
+
+  PlatformServices platform;
+  std::string error;
+  int exitCode = 1;
+  if (!platform.Create(engine, options, &error, &exitCode)) {
+    Log::Error(error);
+    return exitCode;
+  }
+
+  RegisterContent();
+  if (!Scene::HasScene(options.scene)) {
+    Log::Error("no scene named '" + options.scene + "'");
+    return 2;
+  }
+
+  ScriptRunner script;
+  if (!options.script.empty()) {
+    if (!script.LoadFile(options.script, &error)) {
+      Log::Error(error);
+      return 1;
+    }
+    engine.AddService(&script);
+  }
+
+  engine.LoadSceneNow(options.scene);
+  Engine::RunOptions run;
+  run.fixedDelta = options.headless ? options.frameTime : -1.0f;
+  run.realtime = options.realtime;
+  run.maxFrames = options.frames;
+  run.maxSeconds = options.seconds;
+  engine.Run(run);
+
+  platform.Finish(options);
+  if (options.dumpTree) DumpTree(std::cout);
+  if (!options.script.empty()) engine.RemoveService(&script);
+  const int code = engine.ExitCode();
+  Scene::DestroyEverything();
+  engine.RemoveService(&prefsService);
+  store->CommitDurable();
+  Prefs::Uninstall(store.get());
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  std::string error;
+  if (!ParseCommandLine(argc, argv, options, &error)) {
+    std::fprintf(stderr, "arena: %s\n%s", error.c_str(), UsageText());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  Log::SetQuiet(options.quiet);
+  return Run(options);
+}

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace arena {
+namespace {
+
+bool Parse(std::vector<std::string> args, Options& options, std::string* error) {
+  args.insert(args.begin(), "arena");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+TEST(CommandLine, GoodFlagsAreRead) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(Parse({"--headless", "--seconds", "2.5", "--frames=30", "--seed", "42", "--scene", "MainMenu",
+                     "--data-dir", "/tmp/x", "--window", "1920x1080", "--server", "127.0.0.1:7777", "--dump-tree"},
+                    o, &error))
+      << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+  EXPECT_EQ(o.frames, 30);
+  EXPECT_EQ(*o.seed, 42u);
+  EXPECT_EQ(o.scene, "MainMenu");
+  EXPECT_EQ(o.dataDir, "/tmp/x");
+  EXPECT_EQ(o.windowWidth, 1920);
+  EXPECT_EQ(o.windowHeight, 1080);
+  EXPECT_EQ(o.server, "127.0.0.1:7777");
+  EXPECT_TRUE(o.dumpTree);
+}
+
+TEST(CommandLine, BadFlagsAndValuesAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--seconds"}, "option --seconds needs a value"},
+      {{"--seconds", "soon"}, "bad value for --seconds: 'soon'"},
+      {{"--seconds", "-1"}, "bad value for --seconds: '-1'"},
+      {{"--frames", "1.5"}, "bad value for --frames: '1.5'"},
+      {{"--seed", "-3"}, "bad value for --seed: '-3'"},
+      {{"--window", "big"}, "bad value for --window: 'big'"},
+      {{"--window", "10x10"}, "bad value for --window: '10x10'"},
+      {{"--server", "localhost"}, "bad value for --server: 'localhost'"},
+      {{"--server", "host:99999"}, "bad value for --server: 'host:99999'"},
+      {{"--headless=yes"}, "option --headless takes no value"},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(Parse(c.args, o, &error)) << c.args[0];
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace arena

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs the game program as a player, a host or a script would.
+set -u
+arena="$1"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$arena" --headless --seconds 2 --data-dir "$dir/a" --quiet || fail "a headless run of 2 s exits 0"
+"$arena" --bogus >/dev/null 2>&1; [ $? -eq 2 ] || fail "an unknown flag exits 2"
+"$arena" --help | grep -q -- "--headless" || fail "--help lists the flags"
+
+cat > "$dir/good.script" <<'SCRIPT'
+expect-scene Splash
+set-pref Money int 7500
+set-pref PlayerName string "Big Hero"
+set-pref MasterVolume float 0.5
+wait 0.2
+expect-pref Money 7500
+expect-pref PlayerName Big Hero
+quit
+SCRIPT
+"$arena" --headless --data-dir "$dir/b" --script "$dir/good.script" --quiet || fail "a passing script exits 0"
+dump="$("$arena" --prefs-dump --data-dir "$dir/b")"
+echo "$dump" | grep -qx '{"key":"Money","type":"int","value":7500}' || fail "the dump shows Money: $dump"
+echo "$dump" | grep -qx '{"key":"MasterVolume","type":"float","value":0.5}' || fail "the dump shows a float: $dump"
+echo "$dump" | grep -qx '{"key":"PlayerName","type":"string","value":"Big Hero"}' || fail "the dump shows a string: $dump"
+
+printf 'expect-pref Money 100\n' > "$dir/bad.script"
+out="$("$arena" --headless --data-dir "$dir/b" --script "$dir/bad.script" 2>&1)"; code=$?
+[ $code -eq 1 ] || fail "a failed expectation exits 1 (got $code)"
+echo "$out" | grep -q "bad.script:1: expect-pref Money 100: Money is int 7500" || fail "the failure names the line: $out"
+
+printf 'wait 1\nteleport home\n' > "$dir/malformed.script"
+out="$("$arena" --headless --data-dir "$dir/b" --script "$dir/malformed.script" 2>&1)"; code=$?
+[ $code -eq 1 ] || fail "a malformed script exits 1 (got $code)"
+echo "$out" | grep -q "malformed.script:2: unknown command 'teleport'" || fail "the error names the line: $out"
+echo "arena smoke: all passed"
