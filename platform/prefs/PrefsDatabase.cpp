@@ -71,12 +71,14 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path) {
     OpenResult result;
     const bool existed = PrefsFiles::Exists(path);
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<PrefsDatabase> database(new PrefsDatabase(raw));  // closes raw on every path
     std::string error;
     auto fail = [&](int code) {
         result.health = IsEnvironmentFailure(code, existed) ? Health::Unusable : Health::Damaged;
         result.reason = error.empty() ? (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code)) : error;
+        if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+            result.reason = "another process (or store) is using it: " + result.reason;
         return std::move(result);
     };
     if (rc != SQLITE_OK) return fail(rc);
@@ -85,6 +87,10 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path) {
     // a damaged file is kept aside exactly as found.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(raw, 250);
+    // One store owns the file for as long as it is open: its memory is the truth, so a second
+    // writer would silently undo its writes. Exclusive locking also keeps the WAL index in
+    // memory, which makes frame commits cheaper.
+    sqlite3_exec(raw, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
     if (sqlite3_db_readonly(raw, "main") == 1) {
         error = "the file is read-only";
         return fail(SQLITE_READONLY);
@@ -113,9 +119,12 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path) {
     if (rc != SQLITE_ROW) return fail(rc);
     if (!error.empty()) return fail(SQLITE_BUSY);  // another connection holds the file in another mode
 
-    if (!database->Exec("PRAGMA synchronous=NORMAL", &error) || !database->Exec(kCreateTable, &error) ||
-        !database->Prepare(&error))
-        return fail(sqlite3_extended_errcode(raw));
+    // Frame commits append to the WAL without syncing; a checkpoint (which syncs) runs once the
+    // WAL holds 4096 pages (16 MB at most) and at every durable commit, which also empties it.
+    if (!database->Exec("PRAGMA synchronous=NORMAL", &error) ||
+        !database->Exec("PRAGMA wal_autocheckpoint=4096", &error) || !database->Exec(kCreateTable, &error) ||
+        !database->Prepare(&error) || !database->Begin(&error) || !database->Commit(&error))
+        return fail(sqlite3_extended_errcode(raw));  // the empty write transaction takes the lock now
 
     sqlite3_stmt* select = nullptr;
     rc = sqlite3_prepare_v2(raw, "SELECT k, v FROM kv", -1, &select, nullptr);

@@ -16,7 +16,8 @@ class PrefsDatabase;
 // Every read is served from memory. Every write goes to memory at once and joins the current
 // frame's transaction, which CommitFrame() commits; a crash loses at most the frame in
 // progress. CommitDurable() also checkpoints the file with full syncs and refreshes the backup
-// prefs.db.bak, so the store can come back from a damaged prefs.db. Used from one thread.
+// prefs.db.bak, so the store can come back from a damaged prefs.db. The open store holds the
+// file exclusively (a second store or process cannot open it meanwhile). Used from one thread.
 class PrefsStore {
 public:
     // Opens dir/prefs.db, creating dir and the file when missing. A damaged or unreadable file

@@ -106,6 +106,7 @@ TEST(PrefsRecovery, DamagedFileIsKeptAsideAndTheBackupRestoredWithOneLogLine) {
             EXPECT_EQ(ReadBytes(aside), damagedBytes);
         }
         EXPECT_EQ(ReadBytes(aside + "-wal"), staleWal);
+        store.reset();
         EXPECT_EQ(RawQuery(path, "PRAGMA quick_check"), "ok\n");
     }
 }

@@ -9,6 +9,10 @@
 #include <cmath>
 #include <functional>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 std::unique_ptr<PrefsStore> OpenIn(const TempDir& dir, LogCapture* capture = nullptr) {
@@ -103,30 +107,71 @@ TEST(PrefsStore, ValuesKeepTheirTypeAndBitsAcrossReopen) {
     EXPECT_TRUE(store->HasKey("Empty"));
     EXPECT_EQ(store->GetString("WithNul"), std::string("a\0b", 3));
     EXPECT_FALSE(store->HasKey("Deleted"));
-    EXPECT_EQ(RawQuery(store->FilePath(), "SELECT typeof(v) FROM kv WHERE k IN ('Int7','Float7','Name') ORDER BY k"),
+    store.reset();
+    EXPECT_EQ(RawQuery(dir.File("prefs.db"), "SELECT typeof(v) FROM kv WHERE k IN ('Int7','Float7','Name') ORDER BY k"),
               "real\ninteger\ntext\n");
 }
 
-TEST(PrefsStore, WritesReachTheFileOnlyWhenTheFrameCommits) {
+// Runs frames in a child process that then dies by SIGKILL, so only what reached the file counts.
+void RunThenKill(const TempDir& dir, const std::function<void(PrefsStore&)>& frames) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string error;
+        auto store = PrefsStore::Open(dir.path, &error, [](const std::string&) {});
+        if (!store) _exit(3);
+        frames(*store);
+        raise(SIGKILL);
+        _exit(4);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+}
+
+TEST(PrefsStore, AFrameReachesTheFileWhenItCommitsAndNotBefore) {
     TempDir dir;
-    auto store = OpenIn(dir);
-    const std::string count = "SELECT count(*) FROM kv";
-    for (int i = 0; i < 50; ++i) store->SetInt("Key" + std::to_string(i), i);
-    store->SetInt("Key0", 100);
-    EXPECT_EQ(RawQuery(store->FilePath(), count), "0\n");
-    store->CommitFrame();
-    EXPECT_EQ(RawQuery(store->FilePath(), count), "50\n");
-    EXPECT_EQ(RawQuery(store->FilePath(), "SELECT v FROM kv WHERE k = 'Key0'"), "100\n");
+    RunThenKill(dir, [](PrefsStore& store) {
+        for (int i = 0; i < 50; ++i) store.SetInt("Key" + std::to_string(i), i);
+        store.SetInt("Key0", 100);
+        store.CommitFrame();
+        store.DeleteKey("Key1");
+        store.DeleteKey("NeverSet");
+        store.CommitFrame();
+        store.SetString("Lost", "never committed");
+        store.DeleteKey("Key2");
+    });
+    {
+        auto store = OpenIn(dir);
+        EXPECT_EQ(store->GetInt("Key0"), 100);
+        EXPECT_FALSE(store->HasKey("Key1"));
+        EXPECT_EQ(store->GetInt("Key2"), 2);
+        EXPECT_FALSE(store->HasKey("Lost"));
+    }
+    EXPECT_EQ(RawQuery(dir.File("prefs.db"), "SELECT count(*) FROM kv"), "49\n");
 
-    store->DeleteKey("Key1");
-    store->DeleteKey("NeverSet");
-    store->CommitFrame();
-    EXPECT_EQ(RawQuery(store->FilePath(), count), "49\n");
+    RunThenKill(dir, [](PrefsStore& store) {
+        store.DeleteAll();
+        store.SetString("Fresh", "OK");
+        store.CommitFrame();
+        store.DeleteAll();
+    });
+    EXPECT_EQ(RawQuery(dir.File("prefs.db"), "SELECT k FROM kv"), "Fresh\n");
+}
 
-    store->DeleteAll();
-    store->SetString("Fresh", "OK");
-    store->CommitFrame();
-    EXPECT_EQ(RawQuery(store->FilePath(), "SELECT k FROM kv"), "Fresh\n");
+TEST(PrefsStore, ASecondStoreOnTheSameFileIsRefusedWhileTheFirstIsOpen) {
+    TempDir dir;
+    auto first = OpenIn(dir);
+    first->SetInt("Money", 10);
+    first->CommitFrame();
+    std::string error;
+    LogCapture capture;
+    auto second = PrefsStore::Open(dir.path, &error, capture.Sink());
+    EXPECT_EQ(second, nullptr);
+    EXPECT_NE(error.find("using it"), std::string::npos) << error;
+    EXPECT_EQ(capture.All(), "");  // nothing was taken for damage or moved aside
+    first.reset();
+    EXPECT_EQ(OpenIn(dir)->GetInt("Money"), 10);
 }
 
 TEST(PrefsStore, NonFiniteFloatIsRefusedWithALogLine) {
