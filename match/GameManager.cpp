@@ -1,0 +1,62 @@
+#include "match/GameManager.h"
+
+#include "platform/core/Node.h"
+#include "platform/core/Random.h"
+#include "platform/prefs/Prefs.h"
+#include "save/PrefsKeys.h"
+
+namespace arena {
+
+void GameManager::OnCreate() {
+  Instance = this;
+  // networkView: the view on this node, once the network layer provides it.
+  extraTimeWaiting = Random::Range(0, 7);  // 0-6 inclusive; every client draws its own
+}
+
+void GameManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::OnStart() {
+  HandleAvatarStart();
+  if (statusNetwork == StatusNetwork::Online) ChooseModeInterface();
+  FadeInStart(2);
+  RequestRewardedVideo();
+}
+
+void GameManager::ChooseModeInterface() {
+  const std::string type = Prefs::GetString(PrefsKeys::TypeGame);
+  const std::pair<const char*, Ref<Node>*> modes[] = {
+      {"Solo Mode", &soloUI}, {"Deathmatch Mode", &deathmatchUI}, {"Battle Royale Mode", &battleRoyaleUI},
+      {"IO Mode", &ioUI}};
+  Ref<Node> chosen;
+  for (const auto& [name, ui] : modes)
+    if (type == name) chosen = *ui;
+  if (!chosen) return;  // any other value chooses no interface
+  for (const auto& [name, ui] : modes)
+    if (Node* n = ui->Get()) n->SetActive(*ui == chosen);
+  mainUI = chosen;
+}
+
+void GameManager::OnUpdate() {
+  if (statusNetwork == StatusNetwork::Online) {
+    UpdateOnline();  // in End it sets isEndGame, and the end sequence runs this same frame
+    if (isEndGame) RunEndSequence();
+    return;
+  }
+  if (statusGame == StatusGame::End) {
+    isEndGame = true;
+  } else if (statusGame == StatusGame::Playing) {
+    UpdateOfflineClock();
+  }
+  if (isEndGame) RunEndSequence();
+}
+
+void GameManager::UpdateOnline() {}
+void GameManager::UpdateOfflineClock() {}
+void GameManager::RunEndSequence() {}
+void GameManager::HandleAvatarStart() {}
+void GameManager::FadeInStart(float) {}
+void GameManager::RequestRewardedVideo() {}
+
+}  // namespace arena
