@@ -99,6 +99,9 @@ TEST(PrefsStore, ValuesKeepTheirTypeAndBitsAcrossReopen) {
     EXPECT_EQ(store->GetFloat("Int7"), 0.0f);
     EXPECT_EQ(store->GetFloat("Float7"), 7.0f);
     EXPECT_EQ(store->GetInt("Float7"), 0);
+    EXPECT_EQ(store->Find("Float7"), PrefsValue(7.0f));
+    EXPECT_EQ(store->Find("Int7"), PrefsValue(7));
+    EXPECT_EQ(store->Find("Deleted"), std::nullopt);
     EXPECT_EQ(store->GetFloat("FloatTenth"), 0.1f);
     EXPECT_TRUE(std::signbit(store->GetFloat("FloatNegativeZero")));
     EXPECT_EQ(store->GetFloat("FloatSmallest"), FLT_TRUE_MIN);
