@@ -46,7 +46,11 @@ class TestView : public NetViewBinding {
 class TestPeer : public NetListener, public NetObjectFactory {
  public:
   TestPeer(server::LoopbackNetwork& net, const std::string& nickname, const std::string& version = "1")
-      : client(net.Clock()) {
+      : TestPeer(net.Clock(), net.NewTransport(), "loopback", 0, nickname, version) {}
+  // A client on any transport (ENet in the loopback-socket tests); an empty clock = steady.
+  TestPeer(NetClient::Clock clock, std::unique_ptr<ClientTransport> transport, const std::string& host,
+           uint16_t port, const std::string& nickname, const std::string& version = "1")
+      : client(std::move(clock)) {
     NetClient::Settings s;
     s.nickname = nickname;
     s.gameVersion = version;
@@ -55,7 +59,7 @@ class TestPeer : public NetListener, public NetObjectFactory {
     client.SetSerializationRate(50);
     client.AddListener(this);
     client.SetObjectFactory(this);
-    client.Connect(net.NewTransport(), "loopback", 0);
+    if (transport) client.Connect(std::move(transport), host, port);
   }
   ~TestPeer() override { client.RemoveListener(this); }
 
