@@ -1,0 +1,12 @@
+#include "content/scenes/Scenes.h"
+
+#include "platform/core/Scene.h"
+
+namespace arena {
+void RegisterGameScenes() {
+  Scene::RegisterScene("Splash", BuildSplashScene);
+  Scene::RegisterScene("MainMenu", BuildMainMenuScene);
+  Scene::RegisterScene("Gameplay", BuildGameplayScene);
+  Scene::RegisterScene("GameplayOffline", BuildGameplayOfflineScene);
+}
+}  // namespace arena
