@@ -5,8 +5,10 @@
 #include "platform/prefs/PrefsFiles.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <ostream>
 #include <vector>
@@ -83,6 +85,13 @@ void TakeLoaded(PrefsDatabase::Loaded& loaded, std::unordered_map<std::string, P
     if (!loaded.skippedKeys.empty())
         log("prefs: ignored " + std::to_string(loaded.skippedKeys.size()) +
             " stored value(s) that are no int, float or string (first key \"" + loaded.skippedKeys.front() + "\")");
+}
+
+// Same type and same bits (so 0.0f and -0.0f differ, and an int 7 is no float 7.0f).
+bool SameValue(const PrefsValue& a, const PrefsValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* real = std::get_if<float>(&a)) return std::bit_cast<uint32_t>(*real) == std::bit_cast<uint32_t>(std::get<float>(b));
+    return a == b;
 }
 
 }  // namespace
@@ -229,7 +238,14 @@ std::optional<PrefsValue> PrefsStore::Find(const std::string& key) const {
 bool PrefsStore::HasKey(const std::string& key) const { return values.find(key) != values.end(); }
 
 void PrefsStore::Put(const std::string& key, PrefsValue value) {
-    values.insert_or_assign(key, std::move(value));
+    auto found = values.find(key);
+    if (found == values.end()) {
+        values.emplace(key, std::move(value));
+    } else if (SameValue(found->second, value)) {
+        return;  // rewriting what is stored (common: settings written on each use) costs no commit
+    } else {
+        found->second = std::move(value);
+    }
     if (database) dirtyKeys.insert(key);
 }
 

@@ -39,6 +39,8 @@ TEST(PrefsStore, ReadsOfAbsentOrOtherTypeKeysGiveDefaults) {
         {"string that looks like a number", [](PrefsStore& s) { s.SetString("Key", "42"); }, 0, 0.0f, "42"},
         {"deleted", [](PrefsStore& s) { s.SetInt("Key", 1); s.DeleteKey("Key"); }, 0, 0.0f, ""},
         {"int replaced by float", [](PrefsStore& s) { s.SetInt("Key", 3); s.SetFloat("Key", 0.5f); }, 0, 0.5f, ""},
+        {"int replaced by equal float", [](PrefsStore& s) { s.SetInt("Key", 7); s.SetFloat("Key", 7.0f); }, 0, 7.0f, ""},
+        {"string rewritten unchanged", [](PrefsStore& s) { s.SetString("Key", "OK"); s.SetString("Key", "OK"); }, 0, 0.0f, "OK"},
         {"cleared", [](PrefsStore& s) { s.SetString("Key", "x"); s.DeleteAll(); }, 0, 0.0f, ""},
     };
     for (const Case& c : cases) {
@@ -80,7 +82,9 @@ TEST(PrefsStore, ValuesKeepTheirTypeAndBitsAcrossReopen) {
         store->SetInt("Int7", 7);
         store->SetFloat("Float7", 7.0f);
         store->SetFloat("FloatTenth", 0.1f);
-        store->SetFloat("FloatNegativeZero", -0.0f);
+        store->SetFloat("FloatNegativeZero", 0.0f);
+        store->CommitFrame();
+        store->SetFloat("FloatNegativeZero", -0.0f);  // equal to 0.0f, yet a different value
         store->SetFloat("FloatSmallest", FLT_TRUE_MIN);
         store->SetFloat("FloatLargest", -FLT_MAX);
         store->SetInt("IntMin", INT_MIN);
