@@ -25,7 +25,7 @@ inline constexpr size_t kMaxGameVersionBytes = 32;
 inline constexpr size_t kMaxRoomNameBytes = 64;
 inline constexpr size_t kMaxTemplateNameBytes = 64;
 inline constexpr size_t kMaxMethodNameBytes = 48;
-inline constexpr size_t kMaxPropertyKeyBytes = 32;
+inline constexpr size_t kMaxPropertyKeyBytes = 64;  // the game's matchmaking key is ~45 bytes
 inline constexpr size_t kMaxStringValueBytes = 256;
 inline constexpr size_t kMaxReasonBytes = 128;
 
