@@ -58,5 +58,11 @@ void GameManager::RunEndSequence() {}
 void GameManager::HandleAvatarStart() {}
 void GameManager::FadeInStart(float) {}
 void GameManager::RequestRewardedVideo() {}
+void GameManager::SetScoreTeam(int) {}
+void GameManager::SetScoreTeam_RPC_MasterClient(int) {}
+void GameManager::CreateDeathNotification_RPC(int, const std::string&, int) {}
+void GameManager::CreateMultiZombie(int) {}
+void GameManager::HandleWave() {}
+void GameManager::CreateEffectHit(Node*) {}
 
 }  // namespace arena

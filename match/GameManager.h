@@ -14,6 +14,7 @@
 namespace arena {
 
 class Player;
+class ExplosionEffect;
 class CameraFollow;
 class Label;
 class Button;
@@ -47,6 +48,14 @@ class GameManager : public Component {
   Ref<Node> offlineUI;
   std::vector<int> listAvatarTexture;      // picture (texture id) per character id
   std::vector<Ref<Player>> listPlayer;
+  // Skill effects registered at their first activation; the online flow removes those whose
+  // owner fighter is gone.
+  std::vector<Ref<ExplosionEffect>> listExplosionEffect;
+  // Fighter outcomes the match flow scores and announces. The online state machine fills
+  // them in; until then they do nothing.
+  virtual void SetScoreTeam(int idTeam);
+  virtual void SetScoreTeam_RPC_MasterClient(int idTeam);
+  virtual void CreateDeathNotification_RPC(int idPlayer, const std::string& namePlayer, int killerViewId);
   int countKilledAI = 0;
   bool isSoloWithAI = false;
   int position = 0;
@@ -76,6 +85,13 @@ class GameManager : public Component {
       maxRescuePortalText;
   float timePlayingGameOffline = 0;
   int countIDBoss = 0;
+  std::vector<Ref<Node>> listMap;          // the arenas of the scene; offline uses entry 0
+
+  // Offline flow operations that enemies, portals and the map builder call. The offline
+  // flow fills them in; until then they do nothing.
+  virtual void CreateMultiZombie(int size);
+  virtual void HandleWave();
+  virtual void CreateEffectHit(Node* positionSpawn);
 
   // --- construction defaults of fields the online, offline and end steps use ---
   float maxTime = 150;
