@@ -1,0 +1,89 @@
+#include "platform/net/NetworkService.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
+#include "platform/net/NetworkView.h"
+
+namespace arena {
+
+namespace {
+NetworkService* gMain = nullptr;
+}
+
+NetworkService::NetworkService(net::NetClient& client) : client_(client) {
+  client_.SetObjectFactory(this);
+  if (!gMain) gMain = this;
+}
+
+NetworkService::~NetworkService() {
+  client_.SetObjectFactory(nullptr);
+  if (gMain == this) gMain = nullptr;
+}
+
+NetworkService* NetworkService::Main() { return gMain; }
+void NetworkService::MakeMain() { gMain = this; }
+
+Node* NetworkService::Instantiate(const std::string& templateName, const glm::vec3& position,
+                                  const glm::quat& rotation, uint8_t group, net::NetArgs data) {
+  if (!Scene::HasTemplate(templateName)) {
+    Log::Warning(Str("network instantiate: no template named \"", templateName, "\""));
+    return nullptr;
+  }
+  lastCreated_ = nullptr;
+  net::ViewId id = client_.Instantiate(templateName, {position.x, position.y, position.z},
+                                       {rotation.x, rotation.y, rotation.z, rotation.w}, group, std::move(data));
+  if (id == 0) return nullptr;
+  return lastCreated_;
+}
+
+net::NetClient::Status NetworkService::Destroy(Node* node) {
+  for (const auto& [id, ref] : nodes_) {
+    if (ref.Get() == node) return client_.Destroy(id);
+  }
+  return net::NetClient::Status::UnknownView;
+}
+
+Node* NetworkService::FindNode(net::ViewId id) const {
+  const net::NetObject* object = client_.FindObject(id);
+  if (!object) return nullptr;
+  auto it = nodes_.find(object->Id());
+  return it == nodes_.end() ? nullptr : it->second.Get();
+}
+
+void NetworkService::RegisterSceneView(NetworkView& view) {
+  view.Bind(*this, view.ViewID());
+  client_.RegisterSceneView(view.ViewID(), &view);
+}
+
+void NetworkService::Forget(NetworkView& view) { client_.UnbindView(view.ViewID()); }
+
+void NetworkService::OnNetInstantiate(const net::NetObject& object) {
+  glm::vec3 position(object.position.x, object.position.y, object.position.z);
+  glm::quat rotation(object.rotation.w, object.rotation.x, object.rotation.y, object.rotation.z);
+  Node* node = Scene::Instantiate(object.templateName, position, rotation);
+  lastCreated_ = node;
+  if (!node) return;  // logged by the scene; the object stays known but has no copy here
+  nodes_[object.Id()] = Ref<Node>(node);
+  std::vector<NetworkView*> views = node->GetComponentsInChildren<NetworkView>(true);
+  if (views.size() != object.viewIds.size()) {
+    Log::Warning(Str("template \"", object.templateName, "\" has ", views.size(), " network views; the object carries ",
+                     object.viewIds.size(), " ids"));
+  }
+  for (size_t i = 0; i < views.size() && i < object.viewIds.size(); ++i) {
+    views[i]->Bind(*this, object.viewIds[i]);
+    client_.BindView(object.viewIds[i], views[i]);
+  }
+}
+
+void NetworkService::OnNetDestroy(const net::NetObject& object) {
+  auto it = nodes_.find(object.Id());
+  if (it == nodes_.end()) return;
+  Node* node = it->second.Get();
+  nodes_.erase(it);
+  if (!node) return;
+  for (NetworkView* v : node->GetComponentsInChildren<NetworkView>(true)) v->service_ = nullptr;  // ids are gone
+  arena::Destroy(node);
+}
+
+}  // namespace arena

@@ -1,0 +1,61 @@
+#pragma once
+// The bridge between the networking client and the scene: an engine service that services
+// the client once per frame (notifications reach the game on its main thread, at the
+// input-events point), and the object factory that turns a network instantiation into a copy
+// of the registered template of that name, its NetworkViews bound to the object's view ids
+// in tree order. Network destruction destroys that node (at the end of the frame).
+//
+// Main(): the service that scene views and game code use; the first one created, unless
+// another calls MakeMain(). Tests may run several services (several clients) in one scene.
+#include <map>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/EngineService.h"
+#include "platform/core/Object.h"
+#include "platform/net/NetClient.h"
+
+namespace arena {
+
+class Node;
+class NetworkView;
+
+class NetworkService : public EngineService, public net::NetObjectFactory {
+ public:
+  explicit NetworkService(net::NetClient& client);
+  ~NetworkService() override;
+
+  static NetworkService* Main();
+  void MakeMain();
+  net::NetClient& Client() { return client_; }
+
+  // Instantiates a registered template on every client of the room. Returns this client's
+  // copy, or nullptr (not in a room, unknown template, no free view id).
+  Node* Instantiate(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
+                    uint8_t group = 0, net::NetArgs data = {});
+  // Destroys a networked node everywhere (its owner or the master client only).
+  net::NetClient::Status Destroy(Node* node);
+  // The local copy of a networked object, by any of its view ids.
+  Node* FindNode(net::ViewId id) const;
+  // Scene views announce themselves here when they are created.
+  void RegisterSceneView(NetworkView& view);
+  void Forget(NetworkView& view);
+
+  // EngineService
+  const char* ServiceName() const override { return "network"; }
+  int Priority() const override { return -100; }
+  void PollEvents() override { client_.Service(); }
+
+  // NetObjectFactory
+  void OnNetInstantiate(const net::NetObject& object) override;
+  void OnNetDestroy(const net::NetObject& object) override;
+
+ private:
+  net::NetClient& client_;
+  std::map<net::ViewId, Ref<Node>> nodes_;  // by object id
+  Node* lastCreated_ = nullptr;
+};
+
+}  // namespace arena
