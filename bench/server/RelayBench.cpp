@@ -86,6 +86,7 @@ void RunRelayServer(uint16_t port) {
   std::string error;
   if (!host.Start(error)) _exit(3);
   while (!gStop) host.ServiceOnce(1);
+  if (getenv("ARENA_BENCH_VERBOSE")) std::fprintf(stderr, "%s", host.Report().c_str());
 }
 
 struct Child {
@@ -205,8 +206,26 @@ class ClientThread {
   }
 
   ThreadResult result;
+  int disconnects = 0;
+  std::string Progress() const {
+    int c = 0, w = 0, j = 0;
+    for (const auto& p : players_) {
+      c += p.connected;
+      w += p.welcomed;
+      j += p.joined;
+    }
+    return std::to_string(disconnects) + " lost, " + std::to_string(c) + " connected, " + std::to_string(w) + " welcomed, " + std::to_string(j) + " joined of " +
+           std::to_string(players_.size());
+  }
 
  private:
+  void Connect(size_t i) {
+    Player& p = players_[i];
+    p.peer = enet_host_connect(host_, &address_, 3, uint32_t(p.group));
+    p.peer->data = reinterpret_cast<void*>(uintptr_t(i));
+    enet_peer_timeout(p.peer, 0, 10000, 20000);
+  }
+
   bool AllReady() const {
     for (const auto& p : players_) {
       if (shared_.relay ? !p.joined : !p.connected) return false;
@@ -241,6 +260,8 @@ class ClientThread {
       } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
         Receive(p, e.packet->data, e.packet->dataLength);
         enet_packet_destroy(e.packet);
+      } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
+        disconnects += 1;
       }
       r = enet_host_service(host_, &e, 0);
     }
@@ -382,6 +403,7 @@ class ClientThread {
   int groups_;
   std::mt19937_64 rng_;
   ENetHost* host_ = nullptr;
+  ENetAddress address_{};
   std::vector<Player> players_;
   uint64_t nextFlushNs_ = 0;
   uint64_t sentBytes_ = 0;
@@ -403,7 +425,9 @@ RunResult RunOnce(bool relay, int rooms, int threads, double seconds, uint16_t p
   Shared shared;
   shared.relay = relay;
   shared.port = port;
-  threads = std::min(threads, rooms);
+  // At most 48 rooms (384 peers) per client host: larger hosts lose handshake traffic under
+  // this load on loopback, which would measure the client, not the server.
+  threads = std::min(std::max(threads, (rooms + 47) / 48), rooms);
   std::vector<std::unique_ptr<ClientThread>> clients;
   std::vector<std::thread> workers;
   int first = 0;
@@ -445,12 +469,15 @@ RunResult RunOnce(bool relay, int rooms, int threads, double seconds, uint16_t p
     }
     r.deliveredPerSecond = double(delivered) / elapsed;
     r.bytesPerPlayerSecond = double(bytes) / elapsed / double(rooms * 8);
-    r.kibPerClient = double(rssReady - rssBefore) / double(rooms * 8);
+    // Growth during setup, plus ENet's per-peer tables that the host allocated up front.
+    double enetPeerKiB = double(sizeof(ENetPeer) + 3 * sizeof(ENetChannel)) / 1024.0;
+    r.kibPerClient = double(rssReady - rssBefore) / double(rooms * 8) + enetPeerKiB;
     r.ok = true;
   } else {
+    std::fprintf(stderr, "setup timed out (%d of %d client threads ready)\n", shared.ready.load(), threads);
+    for (auto& c : clients) std::fprintf(stderr, "  %s\n", c->Progress().c_str());
     shared.stop = true;
     for (auto& w : workers) w.join();
-    std::fprintf(stderr, "setup timed out (%d of %d client threads ready)\n", shared.ready.load(), threads);
   }
   StopServer(server);
   return r;
@@ -461,7 +488,7 @@ RunResult RunOnce(bool relay, int rooms, int threads, double seconds, uint16_t p
 int main(int argc, char** argv) {
   double seconds = 3;
   int threads = 6;
-  std::vector<int> sweep = {16, 64, 125, 250, 375, 500};
+  std::vector<int> sweep = {16, 64, 125, 250, 375};
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string flag = argv[i];
     if (flag == "--seconds") seconds = std::stod(argv[i + 1]);
@@ -481,7 +508,8 @@ int main(int argc, char** argv) {
               seconds, threads);
   std::printf("%6s %7s | %-8s %12s %8s %8s %8s %10s %9s\n", "rooms", "clients", "server", "delivered/s", "cpu",
               "p50 ms", "p99 ms", "B/player/s", "KiB/cli");
-  int bestRooms = 0;
+  int bestRooms = 0, bestRoomsFloor = 0;
+  double floorP99 = -1;  // the baseline's p99 at the lightest load: the transport's own floor
   uint16_t port = 47900;
   for (int rooms : sweep) {
     RunResult base = RunOnce(false, rooms, threads, seconds, port++);
@@ -490,8 +518,11 @@ int main(int argc, char** argv) {
       std::printf("%6d %7d | %-8s %12.0f %7.0f%% %8.2f %8.2f %10.0f %9.1f\n", rooms, rooms * 8, name,
                   r.deliveredPerSecond, r.cpuCores * 100, r.p50Ms, r.p99Ms, r.bytesPerPlayerSecond, r.kibPerClient);
     }
+    if (base.ok && floorP99 < 0) floorP99 = base.p99Ms;
+    if (!relay.ok) std::printf("%6d %7d | relay could not seat every client: the server core is saturated\n", rooms, rooms * 8);
     if (base.ok && relay.ok) {
       double added50 = relay.p50Ms - base.p50Ms, added99 = relay.p99Ms - base.p99Ms;
+      if (relay.p99Ms - floorP99 <= 5.0) bestRoomsFloor = rooms;
       std::printf("%6d %7d | added latency p50 %+.2f ms, p99 %+.2f ms; relay throughput %.0f%% of baseline\n", rooms,
                   rooms * 8, added50, added99, 100.0 * relay.deliveredPerSecond / std::max(1.0, base.deliveredPerSecond));
       if (added99 <= 5.0) bestRooms = rooms;
@@ -500,5 +531,7 @@ int main(int argc, char** argv) {
   }
   std::printf("most rooms (of those run) with p99 added latency <= 5 ms on one server core: %d (%d clients)\n", bestRooms,
               bestRooms * 8);
+  std::printf("most rooms with relay p99 within 5 ms of the unloaded baseline p99 (%.2f ms): %d (%d clients)\n", floorP99,
+              bestRoomsFloor, bestRoomsFloor * 8);
   return 0;
 }
