@@ -1,0 +1,102 @@
+#include "platform/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioLibrary.h"
+#include "platform/audio/AudioService.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Time.h"
+
+namespace arena {
+
+namespace {
+std::vector<AudioSource*>& Live() {
+  static std::vector<AudioSource*> live;
+  return live;
+}
+void Unregister(AudioSource* s) {
+  auto& live = Live();
+  live.erase(std::remove(live.begin(), live.end(), s), live.end());
+}
+}  // namespace
+
+AudioSource::AudioSource(const std::string& clipName, bool playOnAwake) : playOnAwake(playOnAwake) {
+  SetClip(clipName);
+}
+
+AudioSource::~AudioSource() {
+  Unregister(this);
+  Stop();
+}
+
+bool AudioSource::SetClip(const std::string& name) {
+  clip = AudioLibrary::Find(name);
+  if (!clip) Log::Warning(Str("audio: no clip named '", name, "'"));
+  return clip != nullptr;
+}
+
+float AudioSource::EffectiveVolume() const {
+  return mute ? 0.0f : (std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f);
+}
+
+void AudioSource::Play() {
+  Stop();
+  if (!clip) return;
+  playing_ = true;
+  startedAt_ = Time::UnscaledTime();
+  length_ = clip->Seconds();
+  playingClip_ = clip;
+  if (AudioService* s = AudioService::Current()) channel_ = s->Start(*clip, loop, EffectiveVolume());
+}
+
+void AudioSource::Stop() {
+  if (channel_ >= 0 && playingClip_)
+    if (AudioService* s = AudioService::Current()) s->Halt(channel_, *playingClip_);
+  channel_ = -1;
+  playing_ = false;
+  playingClip_.reset();
+}
+
+bool AudioSource::IsPlaying() const {
+  return playing_ && (loop || Time::UnscaledTime() - startedAt_ < static_cast<double>(length_));
+}
+
+void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
+  auto shot = AudioLibrary::Find(clipName);
+  if (!shot) {
+    Log::Warning(Str("audio: no clip named '", clipName, "'"));
+    return;
+  }
+  if (mute) return;
+  if (AudioService* s = AudioService::Current())
+    s->Start(*shot, false, EffectiveVolume() * std::clamp(std::isfinite(volumeScale) ? volumeScale : 0.0f, 0.0f, 1.0f));
+}
+
+void AudioSource::Sync() {
+  if (!playing_) return;
+  if (!IsPlaying()) {
+    Stop();
+    return;
+  }
+  if (AudioService* s = AudioService::Current()) s->SetVolume(channel_, EffectiveVolume());
+}
+
+std::vector<AudioSource*> AudioSource::LiveSources() { return Live(); }
+
+void AudioSource::OnActivate() {
+  Live().push_back(this);
+  if (playOnAwake) Play();
+}
+
+void AudioSource::OnDeactivate() {
+  Unregister(this);
+  Stop();
+}
+
+std::string AudioSource::DumpState() const {
+  return Str(clip ? clip->Name() : "-", IsPlaying() ? " playing" : "", mute ? " muted" : "");
+}
+
+}  // namespace arena
