@@ -1,0 +1,126 @@
+#include "platform/render/RenderService.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/ScriptRunner.h"
+#include "platform/core/Time.h"
+#include "platform/render/Screenshot.h"
+
+namespace arena {
+namespace {
+RenderService* current = nullptr;
+}
+
+RenderService* RenderService::Current() { return current; }
+
+std::unique_ptr<RenderService> RenderService::CreateWindowed(const Window::Options& options, std::string* error) {
+  std::unique_ptr<RenderService> s(new RenderService());
+  s->window_ = Window::Create(options, error);
+  if (!s->window_) return nullptr;
+  s->renderer_ = std::make_unique<Renderer>();
+  if (!s->renderer_->Init(error)) {
+    *error = "cannot set up the renderer: " + *error;
+    return nullptr;
+  }
+  if (!s->window_->VsyncOn() && Time::TargetFrameRate() <= 0) Time::SetTargetFrameRate(60);
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) Screen::SetDpi(dpi);
+  s->size_ = s->window_->DrawableSize();
+  Screen::SetSize(s->size_.x, s->size_.y);
+  current = s.get();
+  RegisterAutomation();
+  return s;
+}
+
+std::unique_ptr<RenderService> RenderService::CreateHeadless() {
+  std::unique_ptr<RenderService> s(new RenderService());
+  current = s.get();
+  RegisterAutomation();
+  return s;
+}
+
+RenderService::~RenderService() {
+  Shutdown();
+  if (current == this) current = nullptr;
+}
+
+void RenderService::Shutdown() {
+  renderer_.reset();  // GL objects go while the context still exists
+  window_.reset();
+}
+
+void RenderService::RegisterAutomation() {
+  ScriptRunner::CommandSpec spec;
+  spec.minArgs = 1;
+  spec.maxArgs = 1;
+  spec.usage = "screenshot FILE";
+  spec.run = [](ScriptRunner::Call& call) {
+    RenderService* s = Current();
+    if (!s || s->Headless()) return ScriptRunner::Result::Fail("screenshot needs a window (this run is headless)");
+    if (call.frames == 0) {
+      s->pendingShot_ = call.args[0];
+      s->shotDone_ = false;
+      s->shotError_.clear();
+      return ScriptRunner::Result::Wait();
+    }
+    if (!s->shotDone_) return ScriptRunner::Result::Wait();
+    if (!s->shotError_.empty()) return ScriptRunner::Result::Fail(s->shotError_);
+    return ScriptRunner::Result::Done();
+  };
+  ScriptRunner::RegisterCommand("screenshot", std::move(spec));
+}
+
+void RenderService::DrawFrame() {
+  size_ = window_->DrawableSize();
+  Screen::SetSize(size_.x, size_.y);
+  renderer_->RenderFrame(size_.x, size_.y);
+}
+
+std::vector<uint8_t> RenderService::ReadFrame(int* width, int* height) const {
+  *width = size_.x;
+  *height = size_.y;
+  if (!renderer_) return {};
+  std::vector<uint8_t> px = renderer_->ReadPixels(size_.x, size_.y);
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+  return px;
+}
+
+void RenderService::Render() {
+  if (Headless()) {
+    Renderer::DiscardFrame();
+    return;
+  }
+  DrawFrame();
+  if (keepPixels_) {
+    int w = 0, h = 0;
+    keptPixels_ = ReadFrame(&w, &h);
+  }
+  if (!pendingShot_.empty()) {
+    int w = 0, h = 0;
+    const auto px = ReadFrame(&w, &h);
+    std::string error;
+    if (!Screenshot::WritePng(pendingShot_, w, h, px, &error)) shotError_ = error;
+    else Log::Info("screenshot " + pendingShot_);
+    pendingShot_.clear();
+    shotDone_ = true;
+  }
+  window_->Swap();
+}
+
+bool RenderService::CaptureNow(const std::string& path, std::string* error) {
+  if (Headless()) {
+    *error = "--screenshot needs a window (this run is headless)";
+    return false;
+  }
+  DrawFrame();
+  int w = 0, h = 0;
+  const auto px = ReadFrame(&w, &h);
+  window_->Swap();
+  if (!Screenshot::WritePng(path, w, h, px, error)) return false;
+  Log::Info("screenshot " + path);
+  return true;
+}
+
+}  // namespace arena
