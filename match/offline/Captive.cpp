@@ -2,11 +2,12 @@
 
 #include "fighters/Player.h"
 #include "match/GameManager.h"
+#include "match/offline/OfflineAgent.h"
 #include "match/offline/OfflineDisplay.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
-#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Label.h"
 #include "save/SaveData.h"
 
 namespace arena {
@@ -14,7 +15,7 @@ namespace arena {
 void Captive::OnStart() {
   myTransform = GetNode();
   animator = GetComponent<Animator>();
-  navAgent = GetComponent<NavMeshAgent>();
+  navAgent = OfflineAgent::Find(GetNode());
   if (Animator* a = animator.Get()) {
     a->SetInteger("WeaponType_int", 0);
     a->SetInteger("Animation_int", kCagedPose);
@@ -54,10 +55,8 @@ void Captive::OnUpdate() {
     Stop();
     if (a) a->SetFloat("Speed_f", 0);
   } else {
-    if (NavMeshAgent* agent = navAgent.Get()) {
-      agent->SetDestination(follow->Position());
-      agent->speed = kFollowSpeed;
-    }
+    OfflineAgent::SetDestination(GetNode(), follow->Position());
+    OfflineAgent::SetSpeed(GetNode(), kFollowSpeed);
     if (a) a->SetFloat("Speed_f", 0.3f);
   }
 }
@@ -86,11 +85,8 @@ void Captive::HandleRescued() {
 }
 
 void Captive::Stop() {
-  NavMeshAgent* agent = navAgent.Get();
-  if (!agent) return;
-  agent->SetDestination(GetNode()->Position());
-  agent->speed = 0;
-  agent->velocity = glm::vec3(0);
+  OfflineAgent::SetDestination(GetNode(), GetNode()->Position());
+  OfflineAgent::Stop(GetNode());
 }
 
 }  // namespace arena

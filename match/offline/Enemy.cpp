@@ -5,6 +5,7 @@
 #include "fighters/Player.h"
 #include "fighters/Skill.h"
 #include "match/GameManager.h"
+#include "match/offline/OfflineAgent.h"
 #include "match/offline/OfflineDisplay.h"
 #include "match/offline/OfflineRules.h"
 #include "match/offline/ProtectObject.h"
@@ -14,9 +15,10 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/fx/ParticleSystem.h"
-#include "platform/nav/NavMeshAgent.h"
-#include "platform/physics/Collider.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "save/PrefsKeys.h"
 #include "save/SaveData.h"
@@ -58,7 +60,7 @@ void Enemy::OnCreate() { SetUp(); }
 
 void Enemy::SetUp() {
   myTransform = GetNode();
-  nav = GetComponent<NavMeshAgent>();
+  nav = OfflineAgent::Find(GetNode());
   animator = GetComponent<Animator>();
   speedRegenSP = 2;
 
@@ -171,7 +173,7 @@ void Enemy::HandleIdle() {
   SetAnimBool("Walk", false);
   SetAnimBool("Run", false);
   target = nullptr;
-  if (NavMeshAgent* agent = nav.Get(); agent && agent->IsOnNavMesh()) {
+  if (OfflineAgent::IsOnNavMesh(GetNode())) {
     SetAgentDestination(GetNode()->Position());
     SetAgentSpeed(0);
   }
@@ -333,10 +335,7 @@ void Enemy::HandleSkillBoss1() {
     SetShown(body, true);
     if (Node* fighter = FighterNode()) {
       const glm::vec3 p = fighter->Position() + 6.0f * fighter->Forward();
-      if (NavMeshAgent* agent = nav.Get())
-        agent->Warp(p);
-      else
-        GetNode()->SetPosition(p);
+      OfflineAgent::Warp(GetNode(), p);
     }
     EndSkill();
     timeAttack = maxTimeAttack;  // it may strike at once
@@ -517,10 +516,7 @@ void Enemy::HandleDeath() {
   if (RectTransform* bar = hpBar.Get()) OfflineDisplay::DrawBar(bar, 0);
   SetShown(GetNode()->FindChild("Canvas"), false);
   CountDeath();
-  if (NavMeshAgent* agent = nav.Get()) {
-    agent->baseOffset = 0;
-    Destroy(agent);
-  }
+  OfflineAgent::Remove(GetNode());
   if (Node* body = GetNode()->GetChild(kBodyChild))
     for (Collider* c : body->GetComponentsInChildren<Collider>(true)) Destroy(c);
   Destroy(GetNode(), kRemoveDelay);
@@ -590,20 +586,11 @@ float Enemy::DistanceToTarget() const {
   return t ? glm::distance(t->Position(), GetNode()->Position()) : 0.0f;
 }
 
-void Enemy::StopAgent() {
-  if (NavMeshAgent* agent = nav.Get()) {
-    agent->speed = 0;
-    agent->velocity = glm::vec3(0);
-  }
-}
+void Enemy::StopAgent() { OfflineAgent::Stop(GetNode()); }
 
-void Enemy::SetAgentDestination(const glm::vec3& p) {
-  if (NavMeshAgent* agent = nav.Get()) agent->SetDestination(p);
-}
+void Enemy::SetAgentDestination(const glm::vec3& p) { OfflineAgent::SetDestination(GetNode(), p); }
 
-void Enemy::SetAgentSpeed(float speed) {
-  if (NavMeshAgent* agent = nav.Get()) agent->speed = speed;
-}
+void Enemy::SetAgentSpeed(float speed) { OfflineAgent::SetSpeed(GetNode(), speed); }
 
 Node* Enemy::SkillEffect() const { return GetNode()->GetChild(kSkillEffectChild); }
 

@@ -22,6 +22,7 @@
 
 #include <glm/glm.hpp>
 
+#include "fighters/EnemyStrikeSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -32,7 +33,7 @@ class Animator;
 class RectTransform;
 class ProtectObject;
 
-class Enemy : public Component {
+class Enemy : public Component, public EnemyStrikeSource {
  public:
   enum class Type { Zombie = 0, Boss1 = 1, Boss2 = 2, Boss3 = 3, Boss4 = 4, Boss5 = 5, Boss6 = 6, Boss7 = 7 };
   enum class LevelZombie { Level1 = 0, Level2 = 1, Level3 = 2, Level4 = 3 };
@@ -79,6 +80,8 @@ class Enemy : public Component {
   static constexpr float kRemoveDelay = 4.0f;
 
   bool IsBoss() const { return type != Type::Zombie; }
+  // What one of its "AttackBox" volumes deals to the fighter it enters.
+  float StrikeDamage() const override { return damageAttack; }
 
   // Turns a step (slerp factor 0.2) towards a point on the horizontal plane.
   void FaceTarget(const glm::vec3& destination);

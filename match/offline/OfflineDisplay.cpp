@@ -7,7 +7,7 @@
 #include "platform/core/Node.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
@@ -47,8 +47,7 @@ void OfflineDisplay::MakeNonInteractive(Node* canvas) {
   CanvasGroup* group = canvas->GetComponent<CanvasGroup>();
   if (!group) group = canvas->AddComponent<CanvasGroup>();
   group->SetBlocksRaycasts(false);
-  for (Image* image : canvas->GetComponentsInChildren<Image>(true)) image->raycastTarget = false;
-  for (Label* label : canvas->GetComponentsInChildren<Label>(true)) label->raycastTarget = false;
+  for (Graphic* graphic : canvas->GetComponentsInChildren<Graphic>(true)) graphic->SetRaycastTarget(false);
 }
 
 void OfflineDisplay::PlayParticles(Node* node, bool play) {

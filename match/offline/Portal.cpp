@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "save/PrefsKeys.h"
 #include "save/SaveData.h"

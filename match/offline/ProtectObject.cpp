@@ -8,6 +8,7 @@
 #include "match/offline/OfflineRules.h"
 #include "platform/physics/Collider.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "save/PrefsKeys.h"
 

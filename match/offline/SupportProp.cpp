@@ -3,7 +3,8 @@
 #include "fighters/Player.h"
 #include "match/offline/OfflineDisplay.h"
 #include "platform/core/Time.h"
-#include "platform/physics/Collider.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/ui/RectTransform.h"
 
 namespace arena {

@@ -1,0 +1,72 @@
+#include "match/offline/OfflineAgent.h"
+
+#include "platform/core/Node.h"
+#if HAVE_ARENA_NAV
+#include "platform/nav/NavMeshAgent.h"
+#endif
+
+namespace arena {
+
+#if HAVE_ARENA_NAV
+
+namespace {
+NavMeshAgent* AgentOf(Node* node) { return node ? node->GetComponent<NavMeshAgent>() : nullptr; }
+}  // namespace
+
+Ref<NavMeshAgent> OfflineAgent::Find(Node* node) { return AgentOf(node); }
+
+bool OfflineAgent::IsOnNavMesh(Node* node) {
+  NavMeshAgent* a = AgentOf(node);
+  return a && a->IsOnNavMesh();
+}
+
+void OfflineAgent::SetDestination(Node* node, const glm::vec3& destination) {
+  if (NavMeshAgent* a = AgentOf(node)) a->SetDestination(destination);
+}
+
+void OfflineAgent::SetSpeed(Node* node, float speed) {
+  if (NavMeshAgent* a = AgentOf(node)) a->speed = speed;
+}
+
+void OfflineAgent::Stop(Node* node) {
+  if (NavMeshAgent* a = AgentOf(node)) {
+    a->speed = 0;
+    a->SetVelocity(glm::vec3(0.0f));
+  }
+}
+
+void OfflineAgent::Warp(Node* node, const glm::vec3& position) {
+  if (NavMeshAgent* a = AgentOf(node))
+    a->Warp(position);
+  else if (node)
+    node->SetPosition(position);
+}
+
+void OfflineAgent::Remove(Node* node) {
+  if (NavMeshAgent* a = AgentOf(node)) {
+    a->baseOffset = 0;
+    Destroy(a);
+  }
+}
+
+float OfflineAgent::Speed(Node* node) {
+  NavMeshAgent* a = AgentOf(node);
+  return a ? a->speed : 0.0f;
+}
+
+#else  // built before the navigation layer: actors stand where they are
+
+Ref<NavMeshAgent> OfflineAgent::Find(Node*) { return {}; }
+bool OfflineAgent::IsOnNavMesh(Node*) { return false; }
+void OfflineAgent::SetDestination(Node*, const glm::vec3&) {}
+void OfflineAgent::SetSpeed(Node*, float) {}
+void OfflineAgent::Stop(Node*) {}
+void OfflineAgent::Warp(Node* node, const glm::vec3& position) {
+  if (node) node->SetPosition(position);
+}
+void OfflineAgent::Remove(Node*) {}
+float OfflineAgent::Speed(Node*) { return 0.0f; }
+
+#endif
+
+}  // namespace arena

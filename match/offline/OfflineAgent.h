@@ -1,0 +1,28 @@
+#pragma once
+// The navigation agent of an offline actor (enemy or captive), reached through its node.
+// Every call does nothing (or answers false) when the node carries no agent, so actors
+// built without navigation (tests of pure logic, a level without a mesh) still run.
+#include <glm/glm.hpp>
+
+#include "platform/core/Object.h"
+
+namespace arena {
+
+class Node;
+class NavMeshAgent;
+
+class OfflineAgent {
+ public:
+  static Ref<NavMeshAgent> Find(Node* node);
+  static bool IsOnNavMesh(Node* node);
+  static void SetDestination(Node* node, const glm::vec3& destination);
+  static void SetSpeed(Node* node, float speed);
+  // Speed 0 and velocity zero.
+  static void Stop(Node* node);
+  static void Warp(Node* node, const glm::vec3& position);
+  // Base offset 0, then the agent is removed.
+  static void Remove(Node* node);
+  static float Speed(Node* node);
+};
+
+}  // namespace arena
