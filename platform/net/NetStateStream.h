@@ -27,23 +27,9 @@ class NetStateStream {
 
   // Writing: appends one value. Past kMaxStatePayloadBytes the stream is marked overflowed
   // and will not be sent.
-  void SendNext(const NetValue& value) {
-    if (!writing_) return;
-    NetValue copy = value;
-    SerializeValue(writer_, copy);
-    if (bytes_.size() > kMaxStatePayloadBytes) overflowed_ = true;
-  }
+  void SendNext(const NetValue& value);
   // Reading: the next value, whatever its type.
-  bool ReceiveNext(NetValue& out) {
-    if (writing_ || readPos_ >= bytes_.size()) return false;
-    NetReadStream r(std::span<const uint8_t>(bytes_).subspan(readPos_));
-    if (!SerializeValue(r, out)) {
-      readPos_ = bytes_.size();
-      return false;
-    }
-    readPos_ += r.Position();
-    return true;
-  }
+  bool ReceiveNext(NetValue& out);
   // Reading: the next value if it has type T (the value is consumed either way).
   template <class T>
   bool Receive(T& out) {

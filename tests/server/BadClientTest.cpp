@@ -154,7 +154,9 @@ void RunBadCase(const BadCase& c) {
   bad.Drain();
 
   EXPECT_GT(metrics.Drops(c.reason), before) << "dropped and counted";
-  if (c.wire != net::WireError::Ok) EXPECT_GT(metrics.Malformed(c.wire), wireBefore);
+  if (c.wire != net::WireError::Ok) {
+    EXPECT_GT(metrics.Malformed(c.wire), wireBefore);
+  }
   EXPECT_EQ(bad.closed, c.disconnected);
   if (c.disconnected) {
     EXPECT_EQ(bad.closeReason, uint32_t(RefuseReason::Abuse));

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -49,11 +50,6 @@ bool PumpUntil(const std::function<void()>& pump, const std::function<bool()>& d
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return done();
-}
-
-std::unique_ptr<TestPeer> EnetClient(const std::string& name, uint16_t port) {
-  return std::make_unique<TestPeer>(NetClient::Clock{}, std::make_unique<EnetClientTransport>(), "127.0.0.1", port,
-                                    name);
 }
 
 struct SpawnedServer {
@@ -117,48 +113,88 @@ TEST(ArenaServerProgram, HelpDocumentsEveryFlagAndBadFlagsAreRefused) {
   }
 }
 
-// Two clients (in this process) play through the arena-server program over loopback; the
-// server prints metrics on its interval and on SIGUSR1 and shuts down cleanly on SIGTERM.
-TEST(ArenaServerProgram, TwoClientsExchangeCallsAndStreams) {
+// Two clients, each on its own thread, play through the arena-server program over loopback:
+// both matchmake into one room, each instantiates its fighter, streams its state and calls
+// the other's view. The server prints metrics on its interval and on SIGUSR1 and shuts down
+// cleanly on SIGTERM.
+struct ClientScript {
+  std::string name;
+  std::string room;
+  ViewId mine = 0;
+  ViewId theirs = 0;
+  size_t statesFromOther = 0;
+  float lastState = 0;
+  bool gotCall = false;
+  bool finished = false;
+  std::string failure;
+};
+
+void RunClient(uint16_t port, ClientScript& s, std::atomic<int>& done) {
+  TestPeer p(NetClient::Clock{}, std::make_unique<EnetClientTransport>(), "127.0.0.1", port, s.name);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  auto step = [&] {
+    p.client.Service();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return std::chrono::steady_clock::now() < deadline;
+  };
+  p.Matchmake("K", 2);
+  while (step() && !(p.client.InRoom() && p.client.PlayerCount() == 2)) {
+  }
+  if (!p.client.InRoom()) return void(s.failure = std::string("not in a room: ") + p.client.StateName());
+  s.room = p.client.CurrentRoom()->name;
+  s.mine = p.client.Instantiate("Player/Knight", {1, 0, 0}, {0, 0, 0, 1});
+  p.View(s.mine)->observed = true;
+  p.View(s.mine)->stateValue = p.client.LocalActor() * 10.0f;
+  ActorNr other = p.client.LocalActor() == 1 ? 2 : 1;
+  s.theirs = other * 1000 + 1;
+  while (step() && !p.View(s.theirs)) {
+  }
+  if (!p.View(s.theirs)) return void(s.failure = "the other's object never arrived");
+  p.client.Call(s.theirs, "SetCountKilled", CallTarget::Others, {NetValue(std::string(s.name))});
+  std::string expected = "call SetCountKilled view " + std::to_string(s.mine) + " from " + std::to_string(other);
+  while (step() && !(p.With(expected).size() == 1 && p.View(s.theirs)->received.size() >= 5)) {
+  }
+  s.gotCall = p.With(expected).size() == 1;
+  s.statesFromOther = p.View(s.theirs)->received.size();
+  if (s.statesFromOther) s.lastState = p.View(s.theirs)->received.back().second;
+  // Keep serving until both are done, so the other still gets our stream.
+  done.fetch_add(1);
+  while (step() && done.load() < 2) {
+  }
+  s.finished = true;
+}
+
+TEST(ArenaServerProgram, TwoClientsOnTwoThreadsExchangeCallsAndStreams) {
   uint16_t port = FreeUdpPort();
   SpawnedServer s = Spawn({"--port", std::to_string(port), "--stats-interval", "0.3"});
   ASSERT_TRUE(PumpUntil([] {}, [&] { return net::NetConnector::Probe("127.0.0.1", port, 100); })) << s.Log();
-
-  auto a = EnetClient("a", port);
-  auto b = EnetClient("b", port);
-  auto pump = [&] {
-    a->client.Service();
-    b->client.Service();
-  };
-  a->Matchmake("K", 2);
-  ASSERT_TRUE(PumpUntil(pump, [&] { return a->client.InRoom(); })) << a->client.StateName();
-  b->Matchmake("K", 2);
-  ASSERT_TRUE(PumpUntil(pump, [&] { return b->client.InRoom(); })) << b->client.StateName();
-  EXPECT_EQ(a->client.CurrentRoom()->name, b->client.CurrentRoom()->name);
-  EXPECT_EQ(b->client.Region(), "local");
-
-  ViewId view = a->client.Instantiate("Player/Knight", {1, 0, 0}, {0, 0, 0, 1});
-  ASSERT_TRUE(PumpUntil(pump, [&] { return b->View(view) != nullptr; }));
-  a->View(view)->observed = true;
-  a->View(view)->stateValue = 2.5f;
-  b->client.Call(view, "SetCountKilled", CallTarget::All, {NetValue(1)});
-  a->client.Call(view, "SyncCountKilled", CallTarget::Others, {NetValue(1), NetValue(std::string("Zed"))});
-  ASSERT_TRUE(PumpUntil(pump, [&] {
-    return a->Has("call SetCountKilled view 1001 from 2 1") &&
-           b->Has("call SyncCountKilled view 1001 from 1 1 \"Zed\"") && b->View(view)->received.size() >= 5;
-  })) << "b received " << b->View(view)->received.size() << " states";
-  EXPECT_EQ(b->View(view)->received.back(), (std::pair<ActorNr, float>{1, 2.5f}));
-  EXPECT_GE(a->client.RoundTripMs(), 0u);
+  ClientScript a, b;
+  a.name = "a";
+  b.name = "b";
+  std::atomic<int> done{0};
+  std::thread ta(RunClient, port, std::ref(a), std::ref(done));
+  std::thread tb(RunClient, port, std::ref(b), std::ref(done));
+  ta.join();
+  tb.join();
+  for (ClientScript* c : {&a, &b}) {
+    SCOPED_TRACE(c->name);
+    EXPECT_EQ(c->failure, "");
+    EXPECT_TRUE(c->finished);
+    EXPECT_TRUE(c->gotCall);
+    EXPECT_GE(c->statesFromOther, 5u);
+  }
+  EXPECT_EQ(a.room, b.room);
+  EXPECT_EQ(a.lastState, b.mine / 1000 * 10.0f) << "a reads b's stream";
+  EXPECT_EQ(b.lastState, a.mine / 1000 * 10.0f) << "b reads a's stream";
 
   kill(s.pid, SIGUSR1);
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  a.reset();
-  b.reset();
   kill(s.pid, SIGTERM);
   EXPECT_EQ(WaitExit(s.pid), 0);
   std::string log = s.Log();
   EXPECT_NE(log.find("arena-server metrics"), std::string::npos) << log;
   EXPECT_NE(log.find("StateRelayed="), std::string::npos) << log;
+  EXPECT_NE(log.find("Called="), std::string::npos) << log;
   EXPECT_NE(log.find("shutting down"), std::string::npos) << log;
 }
 
