@@ -1,0 +1,56 @@
+#pragma once
+// The fighter templates: for each of the twelve characters a player template
+// ("Player/<Name>") and a bot template ("AI/<Name>"), the names the spawners instantiate.
+//
+// Child layout of every fighter (indices are part of the contract with the fighter logic):
+//   0 "MiniMapIcon"   a flat marker the mini-map cameras see
+//   1 "Body"          the character model (its renderers decide whether the overhead bars show)
+//   2 "PositionHit"   where hit sparks appear
+//   3 "PositionCamera" where the follow camera sits (behind and above)
+//   4 "ShoulderLeft"  the anchor the follow camera trails
+//   5 "SkillPivot"    launch point of the skill effect
+//   6 "Shield"        the shield bubble (spawn protection and defense)
+//   7 "TeamMarker0", 8 "TeamMarker1"   rings under the feet for side 0 and side 1
+//   "Canvas"          overhead board: 0 ally group (its child 1 hides on allies), 1 opponent
+//                     marker, 2 name label, "AllBar" (0 health bar [0 fill, 1 text],
+//                     1 armor bar [0 fill])
+//   "Camera"          the mini-map camera
+//   "ListTornadoEffect"  three pooled tornadoes
+//   "HitEffect", "WaveEffect", "SkillEffect"
+// The weapon object is "Weapon" inside the model (in the right hand).
+//
+// Tuning of the templates lives here, once: turning speed, body mass, volumes, effect timing.
+#include <string>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace arena {
+
+class Node;
+class Player;
+
+class FighterTemplates {
+ public:
+  static constexpr float kSpeedRotate = 200.0f;   // degrees per second at full turn
+  static constexpr float kMass = 5.0f;
+  static constexpr float kSkillDrug = 0.985f;     // the skill effect slows a little each step
+  static constexpr float kSkillRepeatingTime = 1.0f;
+  static constexpr float kTornadoLifeTime = 1.4f;
+
+  static void Register();
+  // The entry name of character id ("Knight"); the templates are "Player/" and "AI/" + it.
+  static std::string EntryName(int idCharacter);
+  static std::string PlayerTemplate(int idCharacter);
+  static std::string AITemplate(int idCharacter);
+  // Builds a fighter of character id (a bot when isAI) as a template root.
+  static Node* Build(int idCharacter, bool isAI);
+};
+
+// Stand-in for the offline spawner until the offline map builder creates the fighter: the
+// character stored under "CurrentCharacter" at a fixed pose, made the match controller's main
+// fighter. Does nothing when a main fighter exists. Returns the fighter.
+Player* SpawnFighterForTesting(const glm::vec3& position = glm::vec3(0.0f),
+                               const glm::quat& rotation = glm::quat(1, 0, 0, 0));
+
+}  // namespace arena

@@ -1,0 +1,54 @@
+#pragma once
+// The follow camera of a gameplay scene: trails the main fighter from behind, zooms out
+// during skill moves and back in at death. One per scene, published through Instance from
+// its creation until it goes.
+//
+// Each physics step the camera covers smoothLerp (10 %) of the way to a goal that lies as far
+// beyond the fighter's "PositionCamera" as "PositionCamera" lies from the fighter's shoulder,
+// and turns the same share towards "PositionCamera"'s rotation. A zoom runs for 1 s of
+// physics steps; a new zoom request stops the running one, so the last request wins.
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace arena {
+
+class Player;
+
+class CameraFollow : public Component {
+ public:
+  static inline CameraFollow* Instance = nullptr;
+  static constexpr float kZoomSeconds = 1.0f;
+
+  Ref<Node> camera;                     // the node of the camera on this object
+  Ref<Node> myTransform;
+  Ref<Player> playerFollowed;
+  Ref<Node> positionFollow;             // the followed fighter's shoulder
+  Ref<Node> positionCameraInCharacter;  // the followed fighter's "PositionCamera"
+  glm::vec3 offset{0.0f};
+  float smoothLerp = 0.1f;
+  float minFOV = 60;
+  float maxFOV = 72;
+  RoutineHandle c;                      // the zoom routine running, if any
+
+  void SetPlayerForCamera(Player* player);
+  void ZoomOut();
+  void ZoomIn();
+  // The field of view the zoom routines drive (mirrored onto the camera).
+  float FieldOfView() const { return fieldOfView_; }
+  void SetFieldOfView(float degrees);
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnPhysicsStep() override;
+  void OnDestroy() override;
+
+ private:
+  Routine HandleZoom(float goal);
+  void StartZoom(float goal);
+  float fieldOfView_ = 60;
+};
+
+}  // namespace arena

@@ -1,0 +1,957 @@
+#include "fighters/Player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fighters/CameraFollow.h"
+#include "fighters/ExplosionEffect.h"
+#include "fighters/FighterNetwork.h"
+#include "fighters/FighterPlatform.h"
+#include "fighters/FighterRules.h"
+#include "fighters/EnemyStrikeSource.h"
+#include "fighters/Weapon.h"
+#include "match/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Node.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
+#include "save/PrefsKeys.h"
+
+namespace arena {
+namespace {
+constexpr const char* kSoloMode = "Solo Mode";
+constexpr const char* kDeathmatchMode = "Deathmatch Mode";
+constexpr const char* kBattleRoyaleMode = "Battle Royale Mode";
+constexpr const char* kIOMode = "IO Mode";
+
+void SetShown(Node* node, bool shown) {
+  if (node) node->SetActive(shown);
+}
+
+Node* ChildOf(Node* node, int index) { return node ? node->GetChild(index) : nullptr; }
+
+bool Playing() {
+  return GameManager::Instance && GameManager::Instance->statusGame == GameManager::StatusGame::Playing;
+}
+
+void PlayWithChildren(Node* effect) {
+  FighterPlatform::PlayParticles(effect);
+  for (Node* child : effect->Children()) FighterPlatform::PlayParticles(child);
+}
+
+void StopWithChildren(Node* effect) {
+  FighterPlatform::StopParticles(effect);
+  for (Node* child : effect->Children()) FighterPlatform::StopParticles(child);
+}
+
+// Typed reads of a call's arguments; false when the shape does not fit.
+template <class T>
+bool Arg(const net::NetArgs& args, size_t i, T& out) {
+  if (i >= args.size()) return false;
+  const T* value = std::get_if<T>(&args[i]);
+  if (!value) return false;
+  out = *value;
+  return true;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- helpers
+
+Node* Player::Child(int index) const { return GetNode()->GetChild(index); }
+Node* Player::FindPart(const std::string& name) const { return GetNode()->FindChild(name); }
+Node* Player::CanvasChild(int index) const { return ChildOf(FindPart("Canvas"), index); }
+
+bool Player::ModeIs(const char* mode) const { return Prefs::GetString(PrefsKeys::TypeGame) == mode; }
+bool Player::IsTeamMode() const { return ModeIs(kSoloMode) || ModeIs(kDeathmatchMode); }
+
+bool Player::IsOnline() const {
+  return GameManager::Instance && GameManager::Instance->statusNetwork == GameManager::StatusNetwork::Online;
+}
+
+// Offline this client is alone, and so it is the master of everything it runs.
+bool Player::IsMasterClient() const {
+  if (!IsOnline()) return true;
+  return networkView && networkView->IsMasterClient();
+}
+
+bool Player::IsAuthority() const {
+  if (isAI) return IsMasterClient();
+  if (!IsOnline()) return true;
+  return networkView && networkView->IsMine();
+}
+
+int Player::ViewId() const { return networkView ? networkView->ViewId() : 0; }
+
+bool Player::InFreeState() const {
+  if (!animator) return true;
+  const std::string& state = animator->CurrentStateName(0);
+  return state == "Idle" || state == "Move";
+}
+
+bool Player::WeaponVolumeEnabled() const {
+  return weapon && FighterPlatform::VolumeEnabled(weapon->GetNode());
+}
+
+// ---------------------------------------------------------------- creation
+
+void Player::OnCreate() {
+  // Scene parts are looked up at start, once the spawner has set the identity fields.
+  myTransform = GetNode();
+}
+
+void Player::OnStart() {
+  FindParts();
+  orthographicSizeMiniMap = kMiniMapSize;
+  FighterPlatform::SetOrthographicSize(FindPart("Camera"), static_cast<float>(orthographicSizeMiniMap));
+  if (!IsOnline()) {
+    ComputeOfflineStatistics();
+    if (auto* view = dynamic_cast<Component*>(networkView)) Destroy(view);
+    networkView = nullptr;
+    isMainPlayer = true;
+  } else if (Node* canvas = FindPart("Canvas")) {
+    if (Node* bars = canvas->FindChild("AllBar")) Destroy(bars);
+  }
+  DecideRole();
+  SetUpOverheadInterface();
+  if (ModeIs(kSoloMode) && isAI && GameManager::Instance) countKilled = GameManager::Instance->countKilledAI;
+  SetUpShieldAndMarkers();
+  if (isMainPlayer) {
+    ReadLevels(true);
+    BindControls();
+  }
+  if (isAI) ReadLevels(false);
+  RegisterAnimationHandlers();
+}
+
+void Player::FindParts() {
+  myTransform = GetNode();
+  animator = GetNode()->GetComponent<Animator>();
+  networkView = GetNode()->GetComponent<FighterNetwork>();
+  renderer = Child(1);
+  isDefense = false;
+  timeRegenAttackWind = kSkillCooldown;
+  maxTimeRegenAttackWind = kSkillCooldown;
+  maxTimeRegenDefense = kDefenseCooldown;
+  listTornadoEffectGO.clear();
+  if (Node* pool = FindPart("ListTornadoEffect"))
+    for (Node* effect : pool->Children()) listTornadoEffectGO.emplace_back(effect);
+  if (!weapon) weapon = GetNode()->GetComponentInChildren<Weapon>(true);
+}
+
+void Player::ReadLevels(bool withUpgrades) {
+  const int id = idCharacter;
+  const int w = Prefs::GetInt(PrefsKeys::CharacterWeapon(id));
+  const int j = Prefs::GetInt(PrefsKeys::CharacterJump(id));
+  const int s = Prefs::GetInt(PrefsKeys::CharacterSpeed(id));
+  if (!withUpgrades) {
+    curLevelWeapon = w;
+    curLevelJump = j;
+    curLevelSpeed = s;
+    return;
+  }
+  curLevelWeapon = FighterRules::EffectiveLevel(Prefs::GetInt(PrefsKeys::CharacterLevelWeapon(id)), w);
+  curLevelJump = FighterRules::EffectiveLevel(Prefs::GetInt(PrefsKeys::CharacterLevelJump(id)), j);
+  curLevelSpeed = FighterRules::EffectiveLevel(Prefs::GetInt(PrefsKeys::CharacterLevelSpeed(id)), s);
+}
+
+void Player::ComputeOfflineStatistics() {
+  ReadLevels(true);
+  damageAttack = FighterRules::DamageAttack(curLevelWeapon);
+  damageSkill = FighterRules::DamageSkill(curLevelJump);
+  hp = maxHP = armor = maxArmor = FighterRules::Vitality(curLevelWeapon, curLevelJump, curLevelSpeed);
+}
+
+void Player::DecideRole() {
+  GameManager* gm = GameManager::Instance;
+  if (isAI) {
+    isMainPlayer = false;
+    return;
+  }
+  if (IsOnline()) isMainPlayer = networkView && networkView->IsMine();
+  if (!isMainPlayer) return;
+  if (CameraFollow::Instance) CameraFollow::Instance->SetPlayerForCamera(this);
+  if (gm) gm->mainPlayer = this;
+}
+
+void Player::SetUpOverheadInterface() {
+  if (isMainPlayer) {
+    SetShown(FindPart("Camera"), true);
+    SetShown(CanvasChild(0), true);
+    SetShown(CanvasChild(1), false);
+    SetShown(CanvasChild(2), false);
+    return;
+  }
+  SetShown(FindPart("Camera"), false);
+  SetShown(CanvasChild(0), false);
+  SetShown(CanvasChild(1), false);
+  Player* main = GameManager::Instance ? GameManager::Instance->mainPlayer.Get() : nullptr;
+  if (!main) return;
+  const bool ally = main->idPlayer == idPlayer;
+  SetShown(CanvasChild(0), ally);
+  SetShown(CanvasChild(1), !ally);
+  if (ally) SetShown(ChildOf(CanvasChild(0), 1), false);
+}
+
+void Player::SetUpShieldAndMarkers() {
+  isImmortal = true;
+  SetShown(Child(6), true);
+  ShowTeamMarkers();
+}
+
+void Player::ShowTeamMarkers() {
+  SetShown(Child(7), false);
+  SetShown(Child(8), false);
+  if (!IsTeamMode()) return;
+  if (idPlayer == 0) SetShown(Child(7), true);
+  if (idPlayer == 1) SetShown(Child(8), true);
+}
+
+void Player::BindControls() {
+  GameManager* gm = GameManager::Instance;
+  if (!gm) return;
+  Ref<Player> self(this);
+  auto call = [self](void (Player::*method)()) {
+    return [self, method] {
+      if (Player* p = self.Get()) (p->*method)();
+    };
+  };
+  FighterPlatform::OnPressRelease(gm->rotateLeftButton, call(&Player::OnPointerDownRotateLeft),
+                                  call(&Player::OnPointerUpRotateLeft));
+  FighterPlatform::OnPressRelease(gm->rotateRightButton, call(&Player::OnPointerDownRotateRight),
+                                  call(&Player::OnPointerUpRotateRight));
+  FighterPlatform::OnPressRelease(gm->runButton, call(&Player::OnPointerDownRun), call(&Player::OnPointerUpRun));
+  FighterPlatform::OnClick(FighterPlatform::ButtonNode(gm->attackButton1), call(&Player::ButtonAttack1));
+  FighterPlatform::OnClick(FighterPlatform::ButtonNode(gm->attackButton2), call(&Player::ButtonAttack2));
+  FighterPlatform::OnClick(FighterPlatform::ButtonNode(gm->defenseButton), call(&Player::ButtonDefense));
+  backgroundFillButtonAttack = ChildOf(FighterPlatform::ButtonNode(gm->attackButton1), 1);
+  backgroundFillButtonDefense = ChildOf(FighterPlatform::ButtonNode(gm->defenseButton), 1);
+}
+
+void Player::RegisterAnimationHandlers() {
+  Animator* a = animator.Get();
+  if (!a) return;
+  a->UnregisterHandlers(this);
+  auto plain = [&](const char* name, void (Player::*method)()) {
+    a->RegisterHandler(name, this, std::function<void()>([this, method] { (this->*method)(); }));
+  };
+  plain("SetIsAttackingTrue", &Player::SetIsAttackingTrue);
+  plain("SetBoxTriggerWeaponTrue", &Player::SetBoxTriggerWeaponTrue);
+  plain("SetBoxTriggerWeaponFalse", &Player::SetBoxTriggerWeaponFalse);
+  plain("SetBoolAnimatorAttackFalse", &Player::SetBoolAnimatorAttackFalse);
+  plain("SetBoolAnimatorAttackFalse2", &Player::SetBoolAnimatorAttackFalse2);
+  plain("AddForceJumpUp", &Player::AddForceJumpUp);
+  plain("AddForceJumpForward", &Player::AddForceJumpForward);
+  plain("StopVelocity", &Player::StopVelocity);
+  plain("ZoomOut", &Player::ZoomOut);
+  plain("ZoomIn", &Player::ZoomIn);
+  plain("PlayHitEffect", &Player::PlayHitEffect);
+  plain("PlayTornadoEffect", &Player::PlayTornadoEffect);
+  plain("PlayWaveEffect", &Player::PlayWaveEffect);
+  plain("StopWaveEffect", &Player::StopWaveEffect);
+  a->RegisterHandler("AddForceForward", this,
+                     Animator::Handler([this](const AnimationEvent& e) { AddForceForward(e.floatParameter); }));
+  a->RegisterHandler("AddForceY", this,
+                     Animator::Handler([this](const AnimationEvent& e) { AddForceY(e.floatParameter); }));
+}
+
+void Player::OnDestroy() {
+  GameManager* gm = GameManager::Instance;
+  if (gm && gm->mainPlayer.Get() == this) gm->mainPlayer = nullptr;
+}
+
+// ---------------------------------------------------------------- per-frame step
+
+void Player::OnUpdate() {
+  UpdateOverheadInterface();
+  if (animator && animator->CurrentStateName(0) != "Death") onceTimeHandleDeath = true;
+  if (isDeath && isMainPlayer) {
+    isPressAttack = isPressAttack2 = false;
+    if (animator && animator->GetBool("Attack2")) SetParameter("Attack2", false);
+    if (animator && animator->GetBool("Attack")) SetParameter("Attack", false);
+  }
+  UpdateRunSpeed();
+  UpdateNameLabel();
+  HandleDisplayRefresh();
+  HandleFirstFrame();
+  HandleKillDisplay();
+  if (InFreeState() && WeaponVolumeEnabled()) SetBoxTriggerWeaponFalse();
+  if (isAI && IsMasterClient()) HandleBotOnMaster();
+  if (isMainPlayer) HandleMainPlayer();
+}
+
+// The canvas is switched only on the edges of the body's visibility.
+void Player::UpdateOverheadInterface() {
+  Node* canvas = FindPart("Canvas");
+  if (FighterPlatform::VisibleToAnyCamera(renderer)) {
+    onceTimeRenderer2 = true;
+    if (onceTimeRenderer1) {
+      SetShown(canvas, true);
+      onceTimeRenderer1 = false;
+    }
+  } else {
+    onceTimeRenderer1 = true;
+    if (onceTimeRenderer2) {
+      SetShown(canvas, false);
+      onceTimeRenderer2 = false;
+    }
+  }
+}
+
+void Player::UpdateRunSpeed() {
+  if (tempCurLevelSpeed == curLevelSpeed) return;
+  speedRun = FighterRules::RunSpeed(curLevelSpeed);
+  tempCurLevelSpeed = curLevelSpeed;
+}
+
+void Player::UpdateNameLabel() {
+  if (tempName && *tempName == namePlayer) return;
+  FighterPlatform::SetText(CanvasChild(2), namePlayer);
+  tempName = namePlayer;
+}
+
+void Player::HandleDisplayRefresh() {
+  timeHandle += Time::DeltaTime();
+  if (timeHandle < kDisplayRefresh) return;
+  Player* main = GameManager::Instance ? GameManager::Instance->mainPlayer.Get() : nullptr;
+  if (main == this && isMainPlayer) {
+    SetShown(FindPart("Camera"), true);
+    SetShown(CanvasChild(0), true);
+    SetShown(CanvasChild(1), false);
+  }
+  if (!isMainPlayer && main) {
+    SetShown(FindPart("Camera"), false);
+    const bool ally = idPlayer == main->idPlayer;
+    SetShown(CanvasChild(0), ally);
+    SetShown(CanvasChild(1), !ally);
+    if (ally) SetShown(ChildOf(CanvasChild(0), 1), false);
+  }
+  ShowTeamMarkers();
+  timeHandle = 0;
+}
+
+void Player::HandleFirstFrame() {
+  if (!isUpdateOnceTime) return;
+  if (IsOnline()) {
+    if (IsAuthority())
+      SyncInformationPlayer_RPC(idPlayer, namePlayer, positionSpawn, rotationSpawn, curLevelWeapon, curLevelJump,
+                                curLevelSpeed);
+    else
+      CallOwnerSyncInformationPlayer_RPC();
+  }
+  GameManager* gm = GameManager::Instance;
+  if (ModeIs(kSoloMode) && gm) {
+    const bool owned = networkView && networkView->IsMine();
+    Node* slot = ChildOf(gm->mainUI, isAI ? 5 : (owned ? 4 : 5));
+    const int picture = idCharacter >= 0 && idCharacter < static_cast<int>(gm->listAvatarTexture.size())
+                            ? gm->listAvatarTexture[static_cast<size_t>(idCharacter)]
+                            : 0;
+    FighterPlatform::SetImage(slot, picture, glm::vec4(1.0f));
+    FighterPlatform::SetText(ChildOf(ChildOf(slot, 0), 0), namePlayer);
+  }
+  isUpdateOnceTime = false;
+}
+
+void Player::HandleKillDisplay() {
+  if (tempCountKilled == countKilled) return;
+  GameManager* gm = GameManager::Instance;
+  if (ModeIs(kSoloMode) && gm) {
+    int rowIndex;
+    if (gm->isSoloWithAI) {
+      if (isAI) gm->countKilledAI = countKilled;
+      rowIndex = isMainPlayer ? 1 : 2;
+    } else {
+      rowIndex = networkView && networkView->IsMine() ? 1 : 2;
+    }
+    Node* pips = ChildOf(ChildOf(gm->mainUI, rowIndex), 1);
+    for (int i = 0; i < kKillPips; ++i) SetShown(ChildOf(ChildOf(pips, i), 0), i < countKilled);
+  }
+  tempCountKilled = countKilled;
+}
+
+void Player::DestroyWithChildren() {
+  for (Node* child : GetNode()->Children()) Destroy(child);
+  if (IsOnline() && networkView)
+    networkView->NetworkDestroy();
+  else
+    Destroy(GetNode());
+}
+
+void Player::HandleBotOnMaster() {
+  GameManager* gm = GameManager::Instance;
+  if (isDeath) {
+    if (onceTimeDeath) {
+      FighterPlatform::SetKinematic(GetNode(), true);
+      PlayState("Death");
+      if (IsOnline()) {
+        SyncDeath_RPC(true);
+        if (gm) gm->CreateDeathNotification_RPC(idPlayer, namePlayer, playerKillMe ? playerKillMe->ViewId() : 0);
+      }
+      FighterPlatform::SetVelocity(GetNode(), glm::vec3(0.0f));
+      onceTimeDeath = false;
+    }
+    if (IsOnline()) {
+      timeDeath += Time::DeltaTime();
+      if (timeDeath >= kRemovalDelay) {
+        timeDeath = 0;
+        DestroyWithChildren();
+      }
+    }
+    return;
+  }
+  onceTimeDeath = true;
+  timeDeath = 0;
+  if (isPressAttack) {
+    if (isCanAttack) {
+      FighterPlatform::SetAgentEnabled(GetNode(), false);
+      FighterPlatform::SetVelocity(GetNode(), glm::vec3(0.0f));
+      SetParameter("Attack", true);
+      isAttacking = true;
+      isCanAttack = false;
+    }
+    isPressAttack = false;
+  }
+  if (isPressAttack2) {
+    if (isCanAttack2) {
+      FighterPlatform::SetAgentEnabled(GetNode(), false);
+      FighterPlatform::SetVelocity(GetNode(), glm::vec3(0.0f));
+      SetParameter("Attack2", true);
+      timeRegenAttackWind = 0;
+      isAttackWindReady = false;
+      isCanAttack2 = false;
+      isAttacking = true;
+    }
+    isPressAttack2 = false;
+  }
+  const bool idle = animator && animator->CurrentStateName(0) == "Idle";
+  if (idle && !isAttacking && glm::length(FighterPlatform::Velocity(GetNode())) > 0.0f)
+    FighterPlatform::SetVelocity(GetNode(), glm::vec3(0.0f));
+  if (InFreeState() && !isAttacking) {
+    isCanAttack = true;
+    if (isAttackWindReady) isCanAttack2 = true;
+    isAttacking = false;
+  }
+  if (!InFreeState()) isCanAttack = false;
+  if (isAttacking) isMove = false;
+  if (animator && animator->GetBool("IsMove") != isMove) SetParameter("IsMove", isMove);
+  BroadcastChangedParameters(false);
+}
+
+void Player::BroadcastChangedParameters(bool withAttack2) {
+  if (!IsOnline() || !animator) return;
+  const bool attack = animator->GetBool("Attack");
+  if (attack != tempAttack) {
+    SetBoolAnimator_RPC("Attack", attack);
+    tempAttack = attack;
+  }
+  if (withAttack2) {
+    const bool attack2 = animator->GetBool("Attack2");
+    if (attack2 != tempAttack2) {
+      SetBoolAnimator_RPC("Attack2", attack2);
+      tempAttack2 = attack2;
+    }
+  }
+  const bool move = animator->GetBool("IsMove");
+  if (move != tempIsMove) {
+    SetBoolAnimator_RPC("IsMove", move);
+    tempIsMove = move;
+  }
+}
+
+void Player::HandleMainPlayer() {
+  if (!IsOnline()) HandleMainPlayerBars();
+  if (isDeath) {
+    HandleMainPlayerDeath();
+    return;
+  }
+  onceTimeDeath = true;
+  timeDeath = 0;
+  if (Playing()) {
+    HandleMainPlayerInput();
+    HandleMainPlayerAttacks();
+  }
+}
+
+void Player::HandleMainPlayerBars() {
+  Node* bars = FindPart("Canvas") ? FindPart("Canvas")->FindChild("AllBar") : nullptr;
+  if (tempArmor != armor) {
+    const float share = maxArmor > 0 ? FighterRules::Clamp01(armor / maxArmor) : 0.0f;
+    FighterPlatform::SetSize(ChildOf(ChildOf(bars, 1), 0), kBarWidth * share, kBarHeight);
+    tempArmor = armor;
+  }
+  if (tempHP != hp) {
+    if (hp <= 0) {
+      hp = 0;
+      isDeath = true;
+    }
+    const float share = maxHP > 0 ? FighterRules::Clamp01(hp / maxHP) : 0.0f;
+    FighterPlatform::SetSize(ChildOf(ChildOf(bars, 0), 0), kBarWidth * share, kBarHeight);
+    FighterPlatform::SetText(ChildOf(ChildOf(bars, 0), 1),
+                             std::to_string(static_cast<int>(hp)) + "/" + std::to_string(static_cast<int>(maxHP)));
+    tempHP = hp;
+  }
+}
+
+void Player::HandleMainPlayerDeath() {
+  GameManager* gm = GameManager::Instance;
+  if (onceTimeDeath) {
+    if (!IsOnline() && gm) {
+      gm->statusGame = GameManager::StatusGame::End;
+      gm->isOfflineWin = false;
+    }
+    ZoomIn();
+    PlayState("Death");
+    if (IsOnline()) {
+      SyncDeath_RPC(true);
+      if (gm) gm->CreateDeathNotification_RPC(idPlayer, namePlayer, playerKillMe ? playerKillMe->ViewId() : 0);
+      std::vector<Player*> all = FindAll<Player>();
+      if (ModeIs(kBattleRoyaleMode) && gm) {
+        gm->position = 1 + static_cast<int>(std::count_if(all.begin(), all.end(), [](Player* p) { return !p->isDeath; }));
+      } else if (ModeIs(kIOMode) && gm) {
+        std::stable_sort(all.begin(), all.end(), [](Player* a, Player* b) { return a->countKilled > b->countKilled; });
+        gm->position = 1 + static_cast<int>(std::find(all.begin(), all.end(), this) - all.begin());
+      }
+    }
+    onceTimeDeath = false;
+  }
+  if (!IsOnline()) return;
+  timeDeath += Time::DeltaTime();
+  if (IsTeamMode()) {
+    if (timeDeath >= kRespawnDelay) {
+      GetNode()->SetPositionAndRotation(positionSpawn, rotationSpawn);
+      ResetInformation_RPC();
+      timeDeath = 0;
+    }
+  } else if (timeDeath >= kRemovalDelay) {
+    if (gm) gm->statusGame = GameManager::StatusGame::End;
+    timeDeath = 0;
+    DestroyWithChildren();
+  }
+}
+
+void Player::HandleMainPlayerInput() {
+  if (Input::GetKeyDown("h") || Input::GetJoystickButtonDown(1) || Input::GetJoystickButtonDown(5))
+    if (isCanAttack) isPressAttack = true;
+  if (Input::GetKeyDown("j") || Input::GetJoystickButtonDown(2) || Input::GetJoystickButtonDown(4))
+    if (isCanAttack) isPressAttack2 = true;
+  if (Input::GetKeyDown("f") || Input::GetJoystickButtonDown(3)) ButtonDefense();
+}
+
+void Player::HandleMainPlayerAttacks() {
+  if (isPressAttack) {
+    if (isCanAttack) {
+      SetParameter("Attack", true);
+      isCanAttack = false;
+    }
+    isPressAttack = false;
+  }
+  if (isPressAttack2) {
+    if (isCanAttack2) {
+      SetParameter("Attack2", true);
+      timeRegenAttackWind = 0;
+      isAttackWindReady = false;
+      SetShown(ChildOf(backgroundFillButtonAttack, 0), false);
+      isCanAttack2 = false;
+    }
+    isPressAttack2 = false;
+  }
+  const bool free = InFreeState();
+  if (free) {
+    isCanAttack = true;
+    if (isAttackWindReady) isCanAttack2 = true;
+    isAttacking = false;
+  } else {
+    isCanAttack = false;
+  }
+  isMove = v != 0 && !isAttacking && isCanAttack;
+  isRotate = h != 0 && isCanAttack;
+  if (animator && animator->GetBool("IsMove") != isMove) SetParameter("IsMove", isMove);
+  BroadcastChangedParameters(true);
+}
+
+void Player::ButtonDefense() {
+  if (isDeath || !isDefense) return;
+  if (IsOnline())
+    Defense_RPC();
+  else
+    DefenseOffline();
+  isDefense = false;
+}
+
+void Player::DefenseOffline() { Defense(); }
+
+void Player::Defense() {
+  timeDefenseEffect = 0;
+  isDefenseEffect = true;
+  timeRegenDefense = 0;
+  SetShown(Child(6), true);
+  if (isMainPlayer) SetShown(ChildOf(backgroundFillButtonDefense, 0), false);
+}
+
+void Player::SetParameter(const std::string& name, bool value) {
+  if (IsOnline())
+    SetBoolAnimator_RPC(name, value);
+  else if (animator)
+    animator->SetBool(name, value);
+}
+
+void Player::PlayState(const std::string& name) {
+  if (IsOnline())
+    PlayAnimation_RPC(name);
+  else if (animator)
+    animator->Play(name, 0, 0.0f);
+}
+
+// ---------------------------------------------------------------- physics step
+
+void Player::OnPhysicsStep() {
+  if (isDeath || !Playing()) return;
+  ChargeSkill();
+  ChargeDefense();
+  if (isMainPlayer) RefreshReadyButtons();
+  RunProtectionClocks();
+  if (isMainPlayer) RunAndTurn();
+}
+
+void Player::ChargeSkill() {
+  if (isAttackWindReady) return;
+  timeRegenAttackWind += Time::FixedDeltaTime();
+  if (timeRegenAttackWind >= maxTimeRegenAttackWind) {
+    isAttackWindReady = true;
+    onceTimeAttackWindReady = true;
+  } else if (isMainPlayer) {
+    FighterPlatform::SetFill(backgroundFillButtonAttack,
+                             FighterRules::Clamp01(timeRegenAttackWind / maxTimeRegenAttackWind));
+    Node* button = GameManager::Instance ? FighterPlatform::ButtonNode(GameManager::Instance->attackButton1) : nullptr;
+    if (FighterPlatform::Interactable(button)) FighterPlatform::SetInteractable(button, false);
+  }
+}
+
+void Player::ChargeDefense() {
+  if (isDefense) return;
+  timeRegenDefense += Time::FixedDeltaTime();
+  if (timeRegenDefense >= maxTimeRegenDefense) {
+    onceTimeDefenseReady = true;
+    isDefense = true;
+  } else if (isMainPlayer) {
+    FighterPlatform::SetFill(backgroundFillButtonDefense, FighterRules::Clamp01(timeRegenDefense / maxTimeRegenDefense));
+    Node* button = GameManager::Instance ? FighterPlatform::ButtonNode(GameManager::Instance->defenseButton) : nullptr;
+    if (FighterPlatform::Interactable(button)) FighterPlatform::SetInteractable(button, false);
+  }
+}
+
+void Player::RefreshReadyButtons() {
+  GameManager* gm = GameManager::Instance;
+  if (onceTimeAttackWindReady) {
+    FighterPlatform::SetFill(backgroundFillButtonAttack, 1.0f);
+    SetShown(ChildOf(backgroundFillButtonAttack, 0), true);
+    FighterPlatform::SetInteractable(gm ? FighterPlatform::ButtonNode(gm->attackButton1) : nullptr, true);
+    onceTimeAttackWindReady = false;
+  }
+  if (onceTimeDefenseReady) {
+    FighterPlatform::SetFill(backgroundFillButtonDefense, 1.0f);
+    SetShown(ChildOf(backgroundFillButtonDefense, 0), true);
+    FighterPlatform::SetInteractable(gm ? FighterPlatform::ButtonNode(gm->defenseButton) : nullptr, true);
+    onceTimeDefenseReady = false;
+  }
+}
+
+// Child 6 is shared by both protections: whichever clock ends first hides it.
+void Player::RunProtectionClocks() {
+  const float dt = Time::FixedDeltaTime();
+  if (isImmortal) {
+    timeImmortal += dt;
+    if (timeImmortal > kSpawnProtection) {
+      SetShown(Child(6), false);
+      isImmortal = false;
+      timeImmortal = 0;
+    }
+  } else {
+    timeImmortal = 0;
+  }
+  if (isDefenseEffect) {
+    timeDefenseEffect += dt;
+    if (timeDefenseEffect > kShieldDuration) {
+      SetShown(Child(6), false);
+      isDefenseEffect = false;
+      timeDefenseEffect = 0;
+    }
+  } else {
+    timeDefenseEffect = 0;
+  }
+}
+
+void Player::RunAndTurn() {
+  const float dt = Time::FixedDeltaTime();
+  if (isMove) {
+    timeMove1 += dt;
+    speedRunHandle += (speedRun - speedRunHandle) * FighterRules::Clamp01(timeMove1 / maxTimeMove1);
+    timeMove2 = 0;
+    FighterPlatform::SetVelocity(GetNode(), GetNode()->Forward() * speedRunHandle);
+  } else {
+    timeMove2 += dt;
+    speedRunHandle *= 1.0f - FighterRules::Clamp01(timeMove2 / maxTimeMove2);
+    timeMove1 = 0;
+  }
+  if (h == 0) {
+    timeRotate2 += dt;
+    speedRotateHandle *= 1.0f - FighterRules::Clamp01(timeRotate2 / maxTimeRotate2);
+    timeRotate1 = 0;
+  } else {
+    timeRotate1 += dt;
+    speedRotateHandle += (speedRotate - speedRotateHandle) * FighterRules::Clamp01(timeRotate1 / maxTimeRotate1);
+    timeRotate2 = 0;
+  }
+  if (isRotate && h != 0) {
+    const float degrees = dt * speedRotateHandle * h;  // positive turns right (clockwise from above)
+    Node* node = GetNode();
+    node->SetRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * node->Rotation());
+  }
+}
+
+// ---------------------------------------------------------------- hits
+
+void Player::OnTriggerEnter(Collider& other) {
+  if (Node* node = FighterPlatform::ColliderNode(other)) ResolveHit(*node, &other);
+}
+
+// A fighter that is protected, shielded or dead ignores every strike.
+void Player::ResolveHit(Node& entering, Collider* volume) {
+  if (isImmortal || isDefenseEffect || isDeath) return;
+  if ((isMainPlayer || (isAI && IsMasterClient())) && !playerKillMe) {
+    Weapon* w = entering.GetComponent<Weapon>();
+    if (w && w->player && w->player->idPlayer != idPlayer) {
+      PlayHitEffect();
+      TryKillBy(w->player.Get());
+    }
+    ExplosionEffect* skill = entering.GetComponent<ExplosionEffect>();
+    if (skill && skill->player && skill->player->idPlayer != idPlayer) {
+      PlayHitEffect();
+      TryKillBy(skill->player.Get());
+    }
+  }
+  if (!IsOnline() && isMainPlayer && entering.CompareTag("AttackBox")) TakeEnemyStrike(entering, volume);
+}
+
+// One hit kills between fighters; a fighter already killed by this contact stays killed once.
+bool Player::TryKillBy(Player* killer) {
+  if (playerKillMe || !onceTimeHandleDeath || !killer) return false;
+  playerKillMe = killer;
+  GameManager* gm = GameManager::Instance;
+  const bool deathmatch = ModeIs(kDeathmatchMode);
+  if (IsOnline()) {
+    SyncDeath_RPC(true);
+    killer->SetCountKilled_RPC();
+    if (deathmatch && gm) gm->SetScoreTeam_RPC_MasterClient(killer->idPlayer);
+  } else {
+    isDeath = true;
+    killer->countKilled += 1;
+    if (deathmatch && gm) gm->SetScoreTeam(killer->idPlayer);
+  }
+  onceTimeHandleDeath = false;
+  return true;
+}
+
+// One swing strikes once: the volume is closed at its first contact, and a contact reported
+// for a volume already closed (the same swing touching a second collider of this fighter in
+// the same step) is ignored.
+void Player::TakeEnemyStrike(Node& entering, Collider* volume) {
+  if (volume) {
+    if (!FighterPlatform::ColliderEnabled(volume)) return;
+    FighterPlatform::SetColliderEnabled(volume, false);
+  } else {
+    FighterPlatform::SetVolumeEnabled(&entering, false);
+  }
+  float damage = 0;
+  if (Node* parent = entering.Parent())
+    if (auto* source = parent->GetComponent<EnemyStrikeSource>()) damage = source->StrikeDamage();
+  const int reaction = countHit + 1;
+  if (animator) animator->Play("Hit" + std::to_string(reaction), 1, 0.2f);
+  countHit = reaction >= 2 ? 0 : reaction;
+  FighterRules::AbsorbEnemyStrike(armor, hp, damage);
+  if (GameManager::Instance) GameManager::Instance->CreateEffectHit(FindPart("PositionHit"));
+}
+
+// ---------------------------------------------------------------- action handlers
+
+void Player::SetBoxTriggerWeaponTrue() {
+  if (weapon) FighterPlatform::SetVolumeEnabled(weapon->GetNode(), true);
+}
+
+void Player::SetBoxTriggerWeaponFalse() {
+  if (weapon) FighterPlatform::SetVolumeEnabled(weapon->GetNode(), false);
+  if (isAI && IsMasterClient()) {
+    FighterPlatform::SetAgentEnabled(GetNode(), true);
+    FighterPlatform::SetVelocity(GetNode(), glm::vec3(0.0f));
+    isAttacking = false;
+  }
+}
+
+void Player::SetBoolAnimatorAttackFalse() {
+  if (animator) animator->SetBool("Attack", false);
+}
+
+void Player::SetBoolAnimatorAttackFalse2() {
+  if (animator) animator->SetBool("Attack2", false);
+}
+
+void Player::AddForceForward(float value) { FighterPlatform::AddForce(GetNode(), GetNode()->Forward() * value); }
+void Player::AddForceY(float value) { FighterPlatform::AddForce(GetNode(), glm::vec3(0, value, 0)); }
+void Player::AddForceJumpUp() { AddForceY(FighterRules::kJumpUpForce); }
+void Player::AddForceJumpForward() { AddForceForward(FighterRules::JumpForwardForce(curLevelWeapon)); }
+void Player::StopVelocity() { FighterPlatform::SetVelocity(GetNode(), glm::vec3(0.0f)); }
+
+void Player::ZoomOut() {
+  if (isMainPlayer && CameraFollow::Instance) CameraFollow::Instance->ZoomOut();
+}
+
+void Player::ZoomIn() {
+  if (isMainPlayer && CameraFollow::Instance) CameraFollow::Instance->ZoomIn();
+}
+
+void Player::PlayHitEffect() {
+  Node* effect = hitEffect.Get();
+  if (!effect) return;
+  effect->SetActive(true);
+  PlayWithChildren(effect);
+}
+
+// The first inactive object of the pool is let go where it stands while the fighter moves on.
+void Player::PlayTornadoEffect() {
+  for (const Ref<Node>& ref : listTornadoEffectGO) {
+    Node* effect = ref.Get();
+    if (!effect || effect->ActiveSelf()) continue;
+    effect->SetActive(true);
+    effect->SetParent(nullptr, true);
+    return;
+  }
+}
+
+void Player::PlayWaveEffect() {
+  Node* effect = waveEffect.Get();
+  if (!effect || !FighterPlatform::ParticlesStopped(effect)) return;
+  effect->SetActive(true);
+  PlayWithChildren(effect);
+}
+
+void Player::StopWaveEffect() {
+  Node* effect = waveEffect.Get();
+  if (!effect || !FighterPlatform::ParticlesPlaying(effect)) return;
+  StopWithChildren(effect);
+}
+
+// ---------------------------------------------------------------- network messages
+
+void Player::SetBoolAnimator_RPC(const std::string& name, bool value) {
+  if (networkView) networkView->Call("SetBoolAnimator", net::CallTarget::All, {ViewId(), name, value});
+}
+
+void Player::PlayAnimation_RPC(const std::string& name) {
+  if (networkView) networkView->Call("PlayAnimation", net::CallTarget::All, {ViewId(), name});
+}
+
+void Player::ResetInformation_RPC() {
+  if (networkView) networkView->Call("ResetInformation", net::CallTarget::All, {ViewId()});
+}
+
+void Player::SyncInformationPlayer_RPC(int id, const std::string& name, const glm::vec3& position,
+                                       const glm::quat& rotation, int levelWeapon, int levelJump, int levelSpeed) {
+  if (!networkView) return;
+  networkView->Call("SyncInformationPlayer", net::CallTarget::All,
+                    {ViewId(), id, name, position.x, position.y, position.z, rotation.x, rotation.y, rotation.z,
+                     rotation.w, levelWeapon, levelJump, levelSpeed});
+}
+
+void Player::CallOwnerSyncInformationPlayer_RPC() {
+  if (networkView) networkView->Call("CallOwnerSyncInformationPlayer", net::CallTarget::All, {ViewId()});
+}
+
+void Player::SetCountKilled_RPC() {
+  if (networkView) networkView->Call("SetCountKilled", net::CallTarget::All, {ViewId()});
+}
+
+void Player::SyncCountKilled_RPC(int value) {
+  if (networkView) networkView->Call("SyncCountKilled", net::CallTarget::All, {ViewId(), value});
+}
+
+void Player::SyncDeath_RPC(bool value) {
+  if (networkView) networkView->Call("SyncDeath", net::CallTarget::All, {ViewId(), value});
+}
+
+void Player::Defense_RPC() {
+  if (networkView) networkView->Call("Defense", net::CallTarget::All, {ViewId()});
+}
+
+void Player::SetBoolAnimator(const std::string& name, bool value) {
+  if (animator) animator->SetBool(name, value);
+}
+
+void Player::PlayAnimation(const std::string& name) {
+  if (animator) animator->Play(name, 0, 0.0f);
+}
+
+void Player::ResetInformation() {
+  isDeath = false;
+  if (animator) animator->Play("Idle", 0, 0.0f);
+  playerKillMe = nullptr;
+  isImmortal = true;
+  SetShown(Child(6), true);
+  if (isMainPlayer && CameraFollow::Instance) CameraFollow::Instance->SetPlayerForCamera(this);
+}
+
+void Player::SyncInformationPlayer(int id, const std::string& name, const glm::vec3& position,
+                                   const glm::quat& rotation, int levelWeapon, int levelJump, int levelSpeed) {
+  namePlayer = name;
+  idPlayer = id;
+  positionSpawn = position;
+  rotationSpawn = rotation;
+  curLevelWeapon = levelWeapon;
+  curLevelJump = levelJump;
+  curLevelSpeed = levelSpeed;
+}
+
+void Player::CallOwnerSyncInformationPlayer() {
+  if (!networkView || !networkView->IsMine()) return;
+  SyncInformationPlayer_RPC(idPlayer, namePlayer, positionSpawn, rotationSpawn, curLevelWeapon, curLevelJump,
+                            curLevelSpeed);
+}
+
+void Player::SetCountKilled() {
+  if (!networkView || !networkView->IsMine()) return;
+  countKilled += 1;
+  SyncCountKilled_RPC(countKilled);
+}
+
+void Player::ReceiveCall(const std::string& method, const net::NetArgs& args) {
+  int32_t viewId = 0;
+  if (!Arg(args, 0, viewId) || viewId != ViewId()) return;
+  std::string name;
+  bool flag = false;
+  int32_t value = 0;
+  if (method == "SetBoolAnimator") {
+    if (Arg(args, 1, name) && Arg(args, 2, flag)) SetBoolAnimator(name, flag);
+  } else if (method == "PlayAnimation") {
+    if (Arg(args, 1, name)) PlayAnimation(name);
+  } else if (method == "ResetInformation") {
+    ResetInformation();
+  } else if (method == "SyncInformationPlayer") {
+    int32_t id = 0, lw = 0, lj = 0, ls = 0;
+    float f[7] = {};
+    bool ok = args.size() == 13 && Arg(args, 1, id) && Arg(args, 2, name);
+    for (size_t i = 0; ok && i < 7; ++i) ok = Arg(args, 3 + i, f[i]);
+    ok = ok && Arg(args, 10, lw) && Arg(args, 11, lj) && Arg(args, 12, ls);
+    if (ok) SyncInformationPlayer(id, name, {f[0], f[1], f[2]}, glm::quat(f[6], f[3], f[4], f[5]), lw, lj, ls);
+  } else if (method == "CallOwnerSyncInformationPlayer") {
+    CallOwnerSyncInformationPlayer();
+  } else if (method == "SetCountKilled") {
+    SetCountKilled();
+  } else if (method == "SyncCountKilled") {
+    if (Arg(args, 1, value)) SyncCountKilled(value);
+  } else if (method == "SyncDeath") {
+    if (Arg(args, 1, flag)) SyncDeath(flag);
+  } else if (method == "Defense") {
+    Defense();
+  }
+}
+
+}  // namespace arena
