@@ -488,7 +488,7 @@ RunResult RunOnce(bool relay, int rooms, int threads, double seconds, uint16_t p
 int main(int argc, char** argv) {
   double seconds = 3;
   int threads = 6;
-  std::vector<int> sweep = {16, 64, 125, 250, 375};
+  std::vector<int> sweep = {16, 64, 125, 250, 300, 375};
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string flag = argv[i];
     if (flag == "--seconds") seconds = std::stod(argv[i + 1]);
@@ -519,7 +519,7 @@ int main(int argc, char** argv) {
                   r.deliveredPerSecond, r.cpuCores * 100, r.p50Ms, r.p99Ms, r.bytesPerPlayerSecond, r.kibPerClient);
     }
     if (base.ok && floorP99 < 0) floorP99 = base.p99Ms;
-    if (!relay.ok) std::printf("%6d %7d | relay could not seat every client: the server core is saturated\n", rooms, rooms * 8);
+    if (!relay.ok) std::printf("%6d %7d | relay setup did not complete (see the progress lines above)\n", rooms, rooms * 8);
     if (base.ok && relay.ok) {
       double added50 = relay.p50Ms - base.p50Ms, added99 = relay.p99Ms - base.p99Ms;
       if (relay.p99Ms - floorP99 <= 5.0) bestRoomsFloor = rooms;
