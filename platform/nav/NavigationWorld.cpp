@@ -1,0 +1,372 @@
+#include "platform/nav/NavigationWorld.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/core/Assert.h"
+#include "platform/core/Component.h"
+#include "platform/core/DebugDraw.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshData.h"
+#include "platform/nav/NavMeshSource.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace arena {
+
+struct CrowdData {
+  dtCrowd* crowd = dtAllocCrowd();
+  ~CrowdData() { dtFreeCrowd(crowd); }
+};
+
+namespace {
+
+NavigationWorld* current = nullptr;
+
+constexpr float kMaxAgentRadius = 2.0f;
+// How far from the mesh a node (or a destination) may be and still count as on it.
+const float kPlacementExtents[3] = {2.0f, 3.0f, 2.0f};
+const float kTargetExtents[3] = {2.0f, 4.0f, 2.0f};
+
+float NonNegative(float v) { return v >= 0.0f ? v : 0.0f; }  // NaN becomes 0 too
+
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
+  dtCrowdAgentParams p{};
+  p.radius = a.radius > 0.0f ? std::min(a.radius, kMaxAgentRadius) : 0.5f;
+  p.height = a.height > 0.0f ? a.height : 2.0f;
+  p.maxAcceleration = NonNegative(a.acceleration);
+  p.maxSpeed = NonNegative(a.speed);
+  p.collisionQueryRange = p.radius * 12.0f;
+  p.pathOptimizationRange = p.radius * 30.0f;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(a.avoidanceQuality, 0, 3));
+  p.separationWeight = 2.0f;
+  p.queryFilterType = 0;
+  return p;
+}
+
+bool SameParams(const dtCrowdAgentParams& x, const dtCrowdAgentParams& y) {
+  return x.radius == y.radius && x.height == y.height && x.maxAcceleration == y.maxAcceleration &&
+         x.maxSpeed == y.maxSpeed && x.obstacleAvoidanceType == y.obstacleAvoidanceType;
+}
+
+void SetupAvoidance(dtCrowd& crowd) {
+  dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
+  params.velBias = 0.5f;
+  const unsigned char levels[4][3] = {{5, 1, 1}, {5, 2, 1}, {7, 2, 2}, {7, 3, 3}};  // divisions, rings, depth
+  for (int i = 0; i < 4; ++i) {
+    params.adaptiveDivs = levels[i][0];
+    params.adaptiveRings = levels[i][1];
+    params.adaptiveDepth = levels[i][2];
+    crowd.setObstacleAvoidanceParams(i, &params);
+  }
+}
+
+glm::vec3 V(const float* p) { return glm::vec3(p[0], p[1], p[2]); }
+
+float WrapDegrees(float d) {
+  d = std::fmod(d + 180.0f, 360.0f);
+  if (d < 0) d += 360.0f;
+  return d - 180.0f;
+}
+
+}  // namespace
+
+NavigationWorld::NavigationWorld() {
+  ARENA_ASSERT(current == nullptr, "only one navigation world at a time");
+  current = this;
+  for (NavMeshAgent* a : FindAll<NavMeshAgent>())
+    if (a->IsActiveAndEnabled()) Register(a);
+}
+
+NavigationWorld::~NavigationWorld() {
+  if (Engine* engine = Engine::Current()) engine->RemoveService(this);
+  ClearNavMesh();
+  agents_.clear();
+  if (current == this) current = nullptr;
+}
+
+NavigationWorld* NavigationWorld::Current() { return current; }
+
+void NavigationWorld::SceneLoaded(const std::string&) { BuildNavMesh(); }
+void NavigationWorld::SceneUnloading(const std::string&) { ClearNavMesh(); }
+void NavigationWorld::Shutdown() { ClearNavMesh(); }
+
+// --- building ---
+
+bool NavigationWorld::BuildNavMesh() {
+  NavMeshInput input;
+  std::unordered_set<const BoxCollider*> seen;
+  for (NavMeshSource* source : FindAll<NavMeshSource>()) {
+    if (!source->IsActiveAndEnabled()) continue;
+    Node* node = source->GetNode();
+    const auto boxes = source->includeChildren ? node->GetComponentsInChildren<BoxCollider>() : node->GetComponents<BoxCollider>();
+    for (BoxCollider* box : boxes) {
+      if (!box->IsActiveAndEnabled() || box->isTrigger || box->AttachedRigidbody() || !seen.insert(box).second) continue;
+      input.AddBox(box->GetNode()->LocalToWorld(), box->center, box->size);
+    }
+    if (source->useOwnBox) input.AddBox(node->LocalToWorld(), source->center, source->size);
+  }
+  if (input.Empty()) {
+    ClearNavMesh();
+    lastError_ = "no navigation geometry in the scene";
+    return false;
+  }
+  return BuildNavMesh(input);
+}
+
+bool NavigationWorld::BuildNavMesh(const NavMeshInput& input) {
+  ClearNavMesh();
+  const auto start = std::chrono::steady_clock::now();
+  std::string error;
+  const bool built = mesh_.Build(input, settings, &error);
+  lastBuildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!built) {
+    lastError_ = error;
+    Log::Warning("navigation mesh not built: " + error);
+    return false;
+  }
+  lastError_.clear();
+  ResetCrowd();
+  return true;
+}
+
+void NavigationWorld::ResetCrowd() {
+  auto crowd = std::make_unique<CrowdData>();
+  if (!crowd->crowd || !crowd->crowd->init(kMaxAgents, kMaxAgentRadius, mesh_.Data()->mesh)) {
+    lastError_ = "cannot create the crowd";
+    Log::Warning("navigation: " + lastError_);
+    return;
+  }
+  SetupAvoidance(*crowd->crowd);
+  crowd->crowd->getEditableFilter(0)->setIncludeFlags(NavMesh::kWalkFlag);
+  crowd_ = std::move(crowd);
+  warnedFull_ = false;
+}
+
+void NavigationWorld::ClearNavMesh() {
+  for (NavMeshAgent* a : agents_) Unplace(*a);
+  crowd_.reset();
+  mesh_.Clear();
+}
+
+// --- agents ---
+
+void NavigationWorld::Register(NavMeshAgent* agent) {
+  if (std::find(agents_.begin(), agents_.end(), agent) == agents_.end()) agents_.push_back(agent);
+}
+
+void NavigationWorld::Unregister(NavMeshAgent* agent) {
+  Unplace(*agent);
+  agents_.erase(std::remove(agents_.begin(), agents_.end(), agent), agents_.end());
+}
+
+void NavigationWorld::Unplace(NavMeshAgent& a) {
+  if (a.crowdIndex_ < 0) return;
+  if (crowd_) {
+    a.velocity_ = V(crowd_->crowd->getAgent(a.crowdIndex_)->vel);
+    crowd_->crowd->removeAgent(a.crowdIndex_);
+  }
+  a.crowdIndex_ = -1;
+}
+
+bool NavigationWorld::PlaceAt(NavMeshAgent& a, const glm::vec3& onMesh) {
+  const dtCrowdAgentParams params = ParamsOf(a);
+  const int index = crowd_->crowd->addAgent(&onMesh.x, &params);
+  if (index < 0) {
+    if (!warnedFull_) Log::Warning(Str("navigation: more than ", kMaxAgents, " agents; the rest stand still"));
+    warnedFull_ = true;
+    return false;
+  }
+  a.crowdIndex_ = index;
+  a.velocity_ = glm::vec3(0.0f);
+  Node* node = a.GetNode();
+  if (a.updatePosition) node->SetPosition(onMesh + glm::vec3(0, a.baseOffset, 0));
+  a.writtenVersion_ = node->PoseVersion();
+  if (a.hasDestination_) RequestDestination(a, a.destination_);
+  return true;
+}
+
+bool NavigationWorld::EnsurePlaced(NavMeshAgent& a) {
+  if (a.crowdIndex_ >= 0) return true;
+  if (!crowd_ || !a.IsActiveAndEnabled()) return false;
+  const glm::vec3 feet = a.GetNode()->Position() - glm::vec3(0, a.baseOffset, 0);
+  const NavMeshData& data = *mesh_.Data();
+  float nearest[3];
+  if (!data.Nearest(&feet.x, kPlacementExtents, nearest)) return false;
+  return PlaceAt(a, V(nearest));
+}
+
+bool NavigationWorld::RequestDestination(NavMeshAgent& a, const glm::vec3& target) {
+  if (!EnsurePlaced(a)) return false;
+  float nearest[3];
+  const dtPolyRef ref = mesh_.Data()->Nearest(&target.x, kTargetExtents, nearest);
+  if (!ref) return false;
+  a.braking_ = false;
+  return crowd_->crowd->requestMoveTarget(a.crowdIndex_, ref, nearest);
+}
+
+void NavigationWorld::ResetPath(NavMeshAgent& a) {
+  if (a.crowdIndex_ < 0 || !crowd_) return;
+  const float zero[3] = {0, 0, 0};
+  crowd_->crowd->requestMoveVelocity(a.crowdIndex_, zero);
+}
+
+float NavigationWorld::RemainingDistance(const NavMeshAgent& a) const {
+  if (!a.hasDestination_) return 0.0f;
+  if (a.crowdIndex_ < 0 || !crowd_) return glm::distance(a.GetNode()->Position() - glm::vec3(0, a.baseOffset, 0), a.destination_);
+  const dtCrowdAgent& ag = *crowd_->crowd->getAgent(a.crowdIndex_);
+  const glm::vec3 pos = V(ag.npos);
+  if (ag.targetState != DT_CROWDAGENT_TARGET_VALID || ag.ncorners == 0) return glm::distance(pos, a.destination_);
+  float d = glm::distance(pos, V(&ag.cornerVerts[0]));
+  for (int i = 1; i < ag.ncorners; ++i) d += glm::distance(V(&ag.cornerVerts[(i - 1) * 3]), V(&ag.cornerVerts[i * 3]));
+  const glm::vec3 last = V(&ag.cornerVerts[(ag.ncorners - 1) * 3]);
+  if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) d += glm::distance(last, V(ag.targetPos));
+  return d;
+}
+
+glm::vec3 NavigationWorld::AgentVelocity(const NavMeshAgent& a) const {
+  if (a.crowdIndex_ < 0 || !crowd_) return a.velocity_;
+  return V(crowd_->crowd->getAgent(a.crowdIndex_)->vel);
+}
+
+void NavigationWorld::SetAgentVelocity(NavMeshAgent& a, const glm::vec3& v) {
+  a.velocity_ = v;
+  if (!EnsurePlaced(a)) return;
+  dtCrowd& crowd = *crowd_->crowd;
+  dtCrowdAgent* ag = crowd.getEditableAgent(a.crowdIndex_);
+  dtVcopy(ag->vel, &v.x);
+  dtVcopy(ag->nvel, &v.x);
+  // Without a path to follow the agent keeps this velocity until told otherwise.
+  if (!a.hasDestination_ || a.braking_) crowd.requestMoveVelocity(a.crowdIndex_, &v.x);
+}
+
+bool NavigationWorld::AgentOnMesh(const NavMeshAgent& a) const {
+  if (a.crowdIndex_ < 0 || !crowd_) return false;
+  return crowd_->crowd->getAgent(a.crowdIndex_)->state == DT_CROWDAGENT_STATE_WALKING;
+}
+
+bool NavigationWorld::Warp(NavMeshAgent& a, const glm::vec3& position) {
+  if (!crowd_ || !a.IsActiveAndEnabled()) return false;
+  const NavMeshData& data = *mesh_.Data();
+  const glm::vec3 feet = position - glm::vec3(0, a.baseOffset, 0);
+  float nearest[3];
+  if (!data.Nearest(&feet.x, kPlacementExtents, nearest)) return false;
+  Unplace(a);
+  a.hasDestination_ = false;
+  a.braking_ = false;
+  const bool placed = PlaceAt(a, V(nearest));
+  if (placed && !a.updatePosition) {
+    a.GetNode()->SetPosition(V(nearest) + glm::vec3(0, a.baseOffset, 0));
+    a.writtenVersion_ = a.GetNode()->PoseVersion();
+  }
+  return placed;
+}
+
+// --- the frame ---
+
+void NavigationWorld::AfterUpdate(float deltaTime) {
+  UpdateCrowd(deltaTime);
+  if (DebugDraw::Enabled()) DrawDebug();
+}
+
+void NavigationWorld::UpdateCrowd(float dt) {
+  if (!crowd_) return;
+  dt = std::clamp(dt, 0.0f, kMaxStep);
+  // Agents may be destroyed by nothing here; the list is stable during the update.
+  for (NavMeshAgent* a : agents_) PrepareAgent(*a);
+  if (dt > 0.0f) crowd_->crowd->update(dt, nullptr);
+  for (NavMeshAgent* a : agents_) ApplyAgent(*a, dt);
+}
+
+void NavigationWorld::PrepareAgent(NavMeshAgent& a) {
+  if (!EnsurePlaced(a)) return;
+  dtCrowd& crowd = *crowd_->crowd;
+  const dtCrowdAgentParams params = ParamsOf(a);
+  if (!SameParams(params, crowd.getAgent(a.crowdIndex_)->params)) crowd.updateAgentParameters(a.crowdIndex_, &params);
+  if (!a.updatePosition || a.GetNode()->PoseVersion() != a.writtenVersion_) FollowNode(a);
+  if (a.crowdIndex_ < 0) return;
+  if (a.hasDestination_ && !a.braking_ && a.stoppingDistance > 0.0f &&
+      crowd.getAgent(a.crowdIndex_)->targetState == DT_CROWDAGENT_TARGET_VALID &&
+      RemainingDistance(a) <= a.stoppingDistance) {
+    a.braking_ = true;
+    ResetPath(a);
+  }
+}
+
+// The node was moved by someone else (or the agent does not move it): bring the agent to
+// it, sliding along the mesh for short moves, teleporting for long ones.
+void NavigationWorld::FollowNode(NavMeshAgent& a) {
+  Node* node = a.GetNode();
+  dtCrowd& crowd = *crowd_->crowd;
+  dtCrowdAgent* ag = crowd.getEditableAgent(a.crowdIndex_);
+  const glm::vec3 feet = node->Position() - glm::vec3(0, a.baseOffset, 0);
+  const float moved = glm::distance(feet, V(ag->npos));
+  a.writtenVersion_ = node->PoseVersion();
+  if (moved < 1e-4f) return;
+  if (moved <= std::max(1.0f, ag->params.radius * 4.0f)) {
+    ag->corridor.movePosition(&feet.x, mesh_.Data()->query, &mesh_.Data()->filter);
+    dtVcopy(ag->npos, ag->corridor.getPos());
+    ag->boundary.reset();
+    return;
+  }
+  const bool hadDestination = a.hasDestination_;
+  const glm::vec3 destination = a.destination_;
+  const bool updatePosition = a.updatePosition;
+  Unplace(a);
+  a.updatePosition = false;  // placing must not move the node it follows
+  a.hasDestination_ = false;
+  EnsurePlaced(a);
+  a.updatePosition = updatePosition;
+  a.hasDestination_ = hadDestination;
+  a.destination_ = destination;
+  if (a.crowdIndex_ >= 0 && hadDestination) RequestDestination(a, destination);
+}
+
+void NavigationWorld::ApplyAgent(NavMeshAgent& a, float dt) {
+  if (a.crowdIndex_ < 0) return;
+  const dtCrowdAgent& ag = *crowd_->crowd->getAgent(a.crowdIndex_);
+  Node* node = a.GetNode();
+  if (a.updatePosition) {
+    const glm::vec3 p = V(ag.npos) + glm::vec3(0, a.baseOffset, 0);
+    if (p != node->Position()) node->SetPosition(p);
+  }
+  const glm::vec2 flat(ag.vel[0], ag.vel[2]);
+  if (a.updateRotation && a.angularSpeed > 0.0f && dt > 0.0f && glm::length(flat) > 0.05f) {
+    const glm::vec3 f = node->Forward();
+    const float heading = glm::degrees(std::atan2(f.x, f.z));
+    const float wanted = glm::degrees(std::atan2(flat.x, flat.y));
+    const float turn = std::clamp(WrapDegrees(wanted - heading), -a.angularSpeed * dt, a.angularSpeed * dt);
+    if (std::abs(turn) > 1e-4f)
+      node->SetRotation(glm::angleAxis(glm::radians(heading + turn), glm::vec3(0, 1, 0)));
+  }
+  a.writtenVersion_ = node->PoseVersion();
+}
+
+void NavigationWorld::DrawDebug() const {
+  mesh_.DrawDebug();
+  if (!crowd_) return;
+  const glm::vec4 color(1.0f, 0.9f, 0.2f, 1.0f);
+  for (const NavMeshAgent* a : agents_) {
+    if (a->crowdIndex_ < 0) continue;
+    const dtCrowdAgent& ag = *crowd_->crowd->getAgent(a->crowdIndex_);
+    const glm::vec3 c = V(ag.npos) + glm::vec3(0, 0.1f, 0);
+    const float r = ag.params.radius;
+    for (int i = 0; i < 16; ++i) {
+      const float a0 = 6.2831853f * i / 16.0f, a1 = 6.2831853f * (i + 1) / 16.0f;
+      DebugDraw::AddLine(c + r * glm::vec3(std::cos(a0), 0, std::sin(a0)), c + r * glm::vec3(std::cos(a1), 0, std::sin(a1)),
+                         color);
+    }
+    if (a->hasDestination_) DebugDraw::AddLine(c, a->destination_ + glm::vec3(0, 0.1f, 0), glm::vec4(1, 0.5f, 0.1f, 1));
+  }
+}
+
+}  // namespace arena
