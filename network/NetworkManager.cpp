@@ -12,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/prefs/Prefs.h"
 #include "save/PrefsKeys.h"
+#include "platform/ui/Label.h"
 #include "save/SaveData.h"
 
 namespace arena {
