@@ -1,9 +1,13 @@
 #include "content/Content.h"
 
+#include "content/fighters/FighterTemplates.h"
 #include "content/scenes/Scenes.h"
 
 namespace arena {
 
-void RegisterContent() { RegisterGameScenes(); }
+void RegisterContent() {
+  FighterTemplates::Register();
+  RegisterGameScenes();
+}
 
 }  // namespace arena

@@ -1,5 +1,6 @@
 // "GameplayOffline": the Level and Survival modes.
 #include "content/scenes/Scenes.h"
+#include "content/fighters/FighterStage.h"
 #include "match/GameManager.h"
 #include "platform/core/Node.h"
 
@@ -10,6 +11,7 @@ void BuildGameplayOfflineScene() {
   GameManager* gm = managers->AddComponent<GameManager>();
   gm->statusNetwork = GameManager::StatusNetwork::Offline;
   gm->statusGame = GameManager::StatusGame::Playing;  // nothing moves an offline match from Start to Playing
+  FighterStage::BuildOfflineStage(*gm);  // until the offline map builder and match interface land
 }
 
 }  // namespace arena

@@ -1,0 +1,418 @@
+#include "menus/MainMenu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "menus/StoreLinks.h"
+#include "platform/core/Application.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "save/PrefsKeys.h"
+#include "save/SaveData.h"
+#include "settings/SoundManager.h"
+
+namespace arena {
+namespace {
+
+struct ModeRow {
+  const char* typeGame;
+  const char* offlineMode;
+};
+// Index = the stored "IDTypeGame".
+constexpr ModeRow kModes[] = {
+    {"IO Mode", ""}, {"Deathmatch Mode", ""}, {"Solo Mode", ""}, {"Battle Royale Mode", ""},
+    {"", "Level"},   {"", "Survival"},
+};
+constexpr int kModeCount = 6;
+
+constexpr int kCharacterPrice = 10000;  // from the main menu
+constexpr float kBarMaxWidth = 240.0f;
+constexpr float kBarHeight = 14.0f;
+
+void SetActive(const Ref<Node>& node, bool active) {
+  if (Node* n = node.Get()) n->SetActive(active);
+}
+
+Button* ButtonAt(const Ref<Node>& holder) {
+  Node* n = holder.Get();
+  if (!n) return nullptr;
+  if (auto* b = n->GetComponent<Button>()) return b;
+  Node* child = n->GetChild(0);
+  return child ? child->GetComponent<Button>() : nullptr;
+}
+
+void SetInteractable(Button* button, bool interactable) {
+  if (button) button->SetInteractable(interactable);
+}
+
+Label* LabelAt(Node* node) {
+  if (!node) return nullptr;
+  if (auto* l = node->GetComponent<Label>()) return l;
+  return node->GetComponentInChildren<Label>(true);
+}
+
+// Bar width for a rating: 0-240 for 0-15.
+float BarWidth(int rating) { return std::clamp(static_cast<float>(rating) / 15.0f, 0.0f, 1.0f) * kBarMaxWidth; }
+
+}  // namespace
+
+void MainMenu::OnCreate() {
+  Instance = this;
+  const bool firstRun = Prefs::GetString(PrefsKeys::FirstElo).empty();
+  SaveData::SeedMainMenu();
+  if (firstRun) SetupDatabase();  // the seeding writes the base ratings on the very first run
+  StoreLinks::AllowAll();
+}
+
+void MainMenu::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void MainMenu::SetupDatabase() { SaveData::WriteBaseRatings(); }
+
+int MainMenu::CharacterCount() const {
+  return listCharacterGO.empty() ? SaveData::kCharacterCount : static_cast<int>(listCharacterGO.size());
+}
+
+void MainMenu::OnStart() {
+  Time::SetTargetFrameRate(120);
+  Time::SetTimeScale(1);
+  if (Prefs::GetInt(PrefsKeys::CountRateGame) > 5 && Prefs::GetString(PrefsKeys::RateGame).empty()) {
+    SetActive(rateGamePanel, true);
+    Prefs::SetInt(PrefsKeys::CountRateGame, 0);
+  }
+  SetProfileLabels();
+  if (!SaveData::IsFlagSet(PrefsKeys::FirstPlayername)) SetActive(namePlayerPanel, true);
+  fadeIn_ = StartRoutine(FadeIn(1.0f));
+  StartRoutine(HidePortraitModels());
+  UpdateMainMenuUI();
+  // The rewarded video is requested here once the ads service exists.
+}
+
+void MainMenu::SetProfileLabels() {
+  if (Label* l = eloText.Get()) l->SetText("ELO: " + std::to_string(Prefs::GetInt(PrefsKeys::Elo)));
+  if (Label* l = namePlayerText.Get()) l->SetText(Prefs::GetString(PrefsKeys::NamePlayer));
+  if (Label* l = moneyText.Get()) l->SetText(std::to_string(Prefs::GetInt(PrefsKeys::Money)));
+  if (Label* l = gemText.Get()) l->SetText(std::to_string(Prefs::GetInt(PrefsKeys::Gem)));
+}
+
+// --- modes ---
+
+void MainMenu::ApplyModeRow(int type) {
+  Prefs::SetString(PrefsKeys::TypeGame, kModes[type].typeGame);
+  Prefs::SetString(PrefsKeys::OfflineMode, kModes[type].offlineMode);
+  const Ref<Button>* buttons[] = {&ioButton, &deathmatchButton, &soloButton, &battleRoyaleButton, &levelButton,
+                                  &survivalButton};
+  for (int i = 0; i < kModeCount; ++i) {
+    Button* b = buttons[i]->Get();
+    if (!b) continue;
+    if (Node* highlight = b->GetNode()->GetChild(0)) highlight->SetActive(i == type);
+  }
+}
+
+void MainMenu::ButtonModeGame(int type) {
+  Prefs::SetInt(PrefsKeys::IDTypeGame, type);
+  if (type >= 0 && type < kModeCount) ApplyModeRow(type);
+  PlayClick();
+}
+
+void MainMenu::OnClickPlay() {
+  if (!fadingOut_) {
+    fadingOut_ = true;
+    StopRoutine(fadeIn_);  // pressed during the fade-in: the fade-out takes over the overlay
+    const bool online = Prefs::GetString(PrefsKeys::OfflineMode).empty();
+    StartRoutine(FadeOut(1.0f, online ? "Gameplay" : "GameplayOffline"));
+  }
+  PlayClick();
+}
+
+// --- refresh ---
+
+void MainMenu::SetRatingRow(int row, int rating, int level) {
+  Node* group = groupInformation.Get();
+  Node* rowNode = group ? group->GetChild(row) : nullptr;
+  if (!rowNode) return;
+  const int values[] = {rating, rating + level - 4, rating - 4};  // at level 4, now, at level 0
+  for (int bar = 1; bar <= 3; ++bar) {
+    Node* barNode = rowNode->GetChild(bar);
+    auto* rect = barNode ? barNode->GetComponent<RectTransform>() : nullptr;
+    if (!rect) continue;
+    rect->SetWidth(BarWidth(values[bar - 1]));
+    rect->SetHeight(kBarHeight);
+  }
+  if (Label* label = LabelAt(rowNode->GetChild(5))) label->SetText("LV." + std::to_string(level + 1));
+  if (Node* upgrade = rowNode->GetChild(6)) SetInteractable(upgrade->GetComponent<Button>(), level != 4);
+}
+
+void MainMenu::UpdateMainMenuUI() {
+  const int c = Prefs::GetInt(PrefsKeys::CurrentCharacter);
+  if (Node* group = groupInformation.Get()) {
+    if (Node* portrait = group->GetChild(0)) {
+      if (auto* image = portrait->GetComponent<Image>();
+          image && c >= 0 && c < static_cast<int>(listRenderTextureAvatar.size()))
+        image->SetTexture(listRenderTextureAvatar[static_cast<size_t>(c)]);
+      if (Label* title = LabelAt(portrait->GetChild(0))) title->SetText("CHARACTER #" + std::to_string(c + 1));
+    }
+  }
+  if (tempIDCharacter != c) {
+    for (size_t i = 0; i < listCharacterGO.size(); ++i) SetActive(listCharacterGO[i], static_cast<int>(i) == c);
+    tempIDCharacter = c;
+  }
+  SetCharacterActionButtons(c);
+  if (!SaveData::IsFlagSet(PrefsKeys::CharacterIsOwned(c)))
+    SetInteractable(ButtonAt(buyButtonGO), Prefs::GetInt(PrefsKeys::Money) > kCharacterPrice - 1);
+
+  SetRatingRow(1, Prefs::GetInt(PrefsKeys::CharacterWeapon(c)), Prefs::GetInt(PrefsKeys::CharacterLevelWeapon(c)));
+  SetRatingRow(2, Prefs::GetInt(PrefsKeys::CharacterJump(c)), Prefs::GetInt(PrefsKeys::CharacterLevelJump(c)));
+  SetRatingRow(3, Prefs::GetInt(PrefsKeys::CharacterSpeed(c)), Prefs::GetInt(PrefsKeys::CharacterLevelSpeed(c)));
+  SetProfileLabels();
+  if (Button* b = levelButton.Get())
+    if (Label* label = LabelAt(b->GetNode()->GetChild(1)))
+      label->SetText("LEVEL " + std::to_string(Prefs::GetInt(PrefsKeys::Level) + 1));
+  const int type = Prefs::GetInt(PrefsKeys::IDTypeGame);
+  if (type >= 0 && type < kModeCount) ApplyModeRow(type);
+}
+
+std::string MainMenu::FormatRemaining(int seconds) {
+  // A trial past its end (before the next sweep) shows 00:00, not negative digits.
+  seconds = std::max(0, seconds);
+  return TwoDigits(seconds / 60) + ":" + TwoDigits(seconds % 60);
+}
+
+void MainMenu::SetCharacterActionButtons(int c) {
+  const bool owned = SaveData::IsFlagSet(PrefsKeys::CharacterIsOwned(c));
+  const int trial = Prefs::GetInt(PrefsKeys::TimeIDTry(c));
+  Button* play = ButtonAt(playButtonGO);
+  Node* tryNode = tryButtonGO.Get();
+  Button* tryButton = tryNode ? tryNode->GetComponent<Button>() : nullptr;
+  Label* tryLabel = tryNode ? LabelAt(tryNode->GetChild(0)) : nullptr;
+  if (owned || trial != -1) {
+    SetInteractable(play, true);
+    SetInteractable(tryButton, false);
+    if (tryLabel)
+      tryLabel->SetText(owned ? "TRY" : FormatRemaining(maxTimeTry + trial - ReturnNowTimeBySecond()));
+    SetActive(buyButtonGO, false);
+    SetActive(selectedButtonGO, true);
+  } else {
+    SetInteractable(play, false);
+    SetInteractable(tryButton, SaveData::IsFlagSet(PrefsKeys::RequestRewardAds));
+    if (tryLabel) tryLabel->SetText("TRY");
+    SetActive(buyButtonGO, true);
+    SetActive(selectedButtonGO, false);
+  }
+}
+
+int MainMenu::ReturnNowTimeBySecond() { return Application::Now().SecondsOfDay(); }
+
+void MainMenu::OnUpdate() {
+  time += Time::DeltaTime();
+  if (!(time > 1.0f)) return;
+  const int now = ReturnNowTimeBySecond();
+  for (int id = 0; id < kTrialSweepIds; ++id) {
+    if (!Prefs::GetString(PrefsKeys::CharacterIsOwned(id)).empty()) continue;
+    const int start = Prefs::GetInt(PrefsKeys::TimeIDTry(id));
+    if (start == -1) continue;
+    if (std::abs(now - start) >= maxTimeTry) Prefs::SetInt(PrefsKeys::TimeIDTry(id), -1);
+  }
+  SetCharacterActionButtons(Prefs::GetInt(PrefsKeys::CurrentCharacter));
+  time = 0;
+}
+
+// --- fades and the portrait models ---
+
+Routine MainMenu::FadeIn(float seconds) {
+  Image* overlay = bgTranstation.Get();
+  if (!overlay) co_return;
+  overlay->GetNode()->SetActive(true);
+  overlay->SetColor(glm::vec4(0, 0, 0, 1));
+  float elapsed = 0;
+  for (;;) {
+    overlay = bgTranstation.Get();
+    if (!overlay) co_return;
+    if (!(overlay->Color().a > 0)) {
+      overlay->GetNode()->SetActive(false);
+      co_return;
+    }
+    elapsed += Time::DeltaTime();
+    overlay->SetAlpha(std::clamp(1.0f - elapsed / seconds, 0.0f, 1.0f));
+    co_await WaitFrame();
+  }
+}
+
+Routine MainMenu::FadeOut(float seconds, std::string scene) {
+  Image* overlay = bgTranstation.Get();
+  if (!overlay) {
+    Scene::LoadScene(scene);
+    co_return;
+  }
+  overlay->GetNode()->SetActive(true);
+  overlay->SetColor(glm::vec4(0, 0, 0, 0));
+  float elapsed = 0;
+  for (;;) {
+    overlay = bgTranstation.Get();
+    if (!overlay) co_return;
+    if (overlay->Color().a >= 1.0f) {
+      Scene::LoadScene(scene);
+      co_return;
+    }
+    elapsed += Time::DeltaTime();
+    overlay->SetAlpha(std::clamp(elapsed / seconds, 0.0f, 1.0f));
+    co_await WaitFrame();
+  }
+}
+
+Routine MainMenu::HidePortraitModels() {
+  co_await WaitSeconds(0.2f);
+  SetActive(listAvatarGO, false);
+}
+
+// --- panels ---
+
+void MainMenu::OnClickWatchAdToReciveMoney() {
+  Prefs::SetInt(PrefsKeys::VideoAdRewarded, 0);
+  PlayClick();
+}
+
+void MainMenu::OnClickWatchAdToTryCharacter() {
+  Prefs::SetInt(PrefsKeys::VideoAdRewarded, 2);
+  PlayClick();
+}
+
+void MainMenu::PanelNamePlayer() {
+  SetActive(namePlayerPanel, true);
+  PlayClick();
+}
+void MainMenu::PanelFailedLeague() {
+  SetActive(failedLeaguePanel, true);
+  PlayClick();
+}
+void MainMenu::PanelWinningLeague() {
+  SetActive(winningLeaguePanel, true);
+  PlayClick();
+}
+void MainMenu::PanelRewardsLeague() {
+  SetActive(rewardsLeaguePanel, true);
+  PlayClick();
+}
+void MainMenu::PanelSetting() {
+  SetActive(settingPanel, true);
+  PlayClick();
+}
+void MainMenu::PanelMoreGame() {
+  SetActive(moreGamePanel, true);
+  PlayClick();
+}
+
+void MainMenu::RateGame() {
+  SaveData::SetFlag(PrefsKeys::RateGame);
+  SetActive(rateGamePanel, false);
+  Application::OpenURL(StoreLinks::OwnStorePage());
+  PlayClick();
+}
+
+void MainMenu::LaterRateGame() {
+  SetActive(rateGamePanel, false);
+  PlayClick();
+}
+
+void MainMenu::NeverRateGame() {
+  SaveData::SetFlag(PrefsKeys::RateGame);
+  SetActive(rateGamePanel, false);
+  PlayClick();
+}
+
+void MainMenu::LinkToGooglePlay(int idGame) {
+  if (idGame >= 0 && idGame < StoreLinks::kPromotedGameCount) Application::OpenURL(StoreLinks::PromotedGame(idGame));
+  PlayClick();
+}
+
+void MainMenu::ExitGame() {
+  PlayClick();
+  Application::Quit();
+}
+
+void MainMenu::Ranking() { PlayClick(); }
+
+// --- characters ---
+
+void MainMenu::OnClickNextCharacter() {
+  const int c = Prefs::GetInt(PrefsKeys::CurrentCharacter);
+  Prefs::SetInt(PrefsKeys::CurrentCharacter, c + 1 >= CharacterCount() ? 0 : c + 1);
+  UpdateMainMenuUI();
+  PlayClick();
+}
+
+void MainMenu::OnClickPreviousCharacter() {
+  const int c = Prefs::GetInt(PrefsKeys::CurrentCharacter);
+  Prefs::SetInt(PrefsKeys::CurrentCharacter, c - 1 < 0 ? CharacterCount() - 1 : c - 1);
+  UpdateMainMenuUI();
+  PlayClick();
+}
+
+void MainMenu::OnClickBuyCharacter() {
+  const int c = Prefs::GetInt(PrefsKeys::CurrentCharacter);
+  const int money = Prefs::GetInt(PrefsKeys::Money);
+  if (money > kCharacterPrice - 1) {
+    Prefs::SetInt(PrefsKeys::Money, money - kCharacterPrice);
+    SaveData::SetFlag(PrefsKeys::CharacterIsOwned(c));
+  }
+  UpdateMainMenuUI();
+  PlayClick();
+}
+
+namespace {
+const char* const kUpgradeTitles[] = {"ATTACK", "SKILL", "SPEED"};
+const char* const kUpgradeLevelTexts[] = {"LV.1 -> LV.2", "LV.2 -> LV.3", "LV.3 -> LV.4", "LV.4 -> LV.5", "LV.MAX"};
+
+int UpgradeLevel(int id, int c) {
+  switch (id) {
+    case 0: return Prefs::GetInt(PrefsKeys::CharacterLevelWeapon(c));
+    case 1: return Prefs::GetInt(PrefsKeys::CharacterLevelJump(c));
+    default: return Prefs::GetInt(PrefsKeys::CharacterLevelSpeed(c));
+  }
+}
+}  // namespace
+
+void MainMenu::PanelUpgrade(int id) {
+  SetActive(upgradePanel, true);
+  const int c = Prefs::GetInt(PrefsKeys::CurrentCharacter);
+  idUpgrade = id;
+  Node* panel = upgradePanel.Get();
+  Node* body = panel ? panel->GetChild(1) : nullptr;
+  if (id >= 0 && id <= 2) {
+    if (Label* title = LabelAt(body ? body->GetChild(1) : nullptr)) title->SetText(kUpgradeTitles[id]);
+    levelUpgrade = UpgradeLevel(id, c);
+  }
+  if (levelUpgrade >= 0 && levelUpgrade <= 4)
+    if (Label* text = LabelAt(body ? body->GetChild(2) : nullptr)) text->SetText(kUpgradeLevelTexts[levelUpgrade]);
+  Node* marks = body ? body->GetChild(3) : nullptr;
+  if (marks) {
+    for (int i = 1; i <= 5; ++i)
+      if (Node* mark = marks->GetChild(i)) mark->SetActive(i == levelUpgrade + 1);
+    if (Node* buy = marks->GetChild(0))
+      SetInteractable(buy->GetComponent<Button>(), Prefs::GetInt(PrefsKeys::Money) >= 500 * levelUpgrade + 500);
+  }
+  PlayClick();
+}
+
+void MainMenu::OnClickUpgrade() {
+  const int c = Prefs::GetInt(PrefsKeys::CurrentCharacter);
+  const std::string key = idUpgrade == 0   ? PrefsKeys::CharacterLevelWeapon(c)
+                          : idUpgrade == 2 ? PrefsKeys::CharacterLevelSpeed(c)
+                          : idUpgrade == 1 ? PrefsKeys::CharacterLevelJump(c)
+                                           : std::string();
+  if (!key.empty()) Prefs::SetInt(key, Prefs::GetInt(key) + 1);
+  Prefs::SetInt(PrefsKeys::Money, Prefs::GetInt(PrefsKeys::Money) - (500 * levelUpgrade + 500));
+  UpdateMainMenuUI();
+  SetActive(upgradePanel, false);
+  PlayClick();
+}
+
+}  // namespace arena
