@@ -299,6 +299,7 @@ Node* FighterTemplates::Build(int idCharacter, bool isAI) {
   const float height = CharacterModels::Height(idCharacter);
 
   Node* icon = Child("MiniMapIcon", root, {0, 6, 0});
+  icon->SetLayer(kMiniMapLayer);
   AddMesh(icon, kCone, {2.4f, 0.2f, 2.4f}, color, glm::vec3(color) * 0.6f);
   Node* body = Child("Body", root);
   Node* model = CharacterModels::BuildCharacterModel(idCharacter, body);

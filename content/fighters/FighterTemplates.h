@@ -37,6 +37,8 @@ class FighterTemplates {
   static constexpr float kSkillDrug = 0.985f;     // the skill effect slows a little each step
   static constexpr float kSkillRepeatingTime = 1.0f;
   static constexpr float kTornadoLifeTime = 1.4f;
+  // Layer of the mini-map icons: only the mini-map cameras draw it.
+  static constexpr int kMiniMapLayer = 8;
 
   static void Register();
   // The entry name of character id ("Knight"); the templates are "Player/" and "AI/" + it.
