@@ -509,6 +509,7 @@ int main(int argc, char** argv) {
   std::printf("%6s %7s | %-8s %12s %8s %8s %8s %10s %9s\n", "rooms", "clients", "server", "delivered/s", "cpu",
               "p50 ms", "p99 ms", "B/player/s", "KiB/cli");
   int bestRooms = 0, bestRoomsFloor = 0;
+  bool passing = true, passingFloor = true;  // a limit holds only if every lighter load held too
   double floorP99 = -1;  // the baseline's p99 at the lightest load: the transport's own floor
   uint16_t port = 47900;
   for (int rooms : sweep) {
@@ -519,13 +520,16 @@ int main(int argc, char** argv) {
                   r.deliveredPerSecond, r.cpuCores * 100, r.p50Ms, r.p99Ms, r.bytesPerPlayerSecond, r.kibPerClient);
     }
     if (base.ok && floorP99 < 0) floorP99 = base.p99Ms;
+    if (!relay.ok) passing = passingFloor = false;
     if (!relay.ok) std::printf("%6d %7d | relay setup did not complete (see the progress lines above)\n", rooms, rooms * 8);
     if (base.ok && relay.ok) {
       double added50 = relay.p50Ms - base.p50Ms, added99 = relay.p99Ms - base.p99Ms;
-      if (relay.p99Ms - floorP99 <= 5.0) bestRoomsFloor = rooms;
+      passingFloor = passingFloor && relay.p99Ms - floorP99 <= 5.0;
+      if (passingFloor) bestRoomsFloor = rooms;
       std::printf("%6d %7d | added latency p50 %+.2f ms, p99 %+.2f ms; relay throughput %.0f%% of baseline\n", rooms,
                   rooms * 8, added50, added99, 100.0 * relay.deliveredPerSecond / std::max(1.0, base.deliveredPerSecond));
-      if (added99 <= 5.0) bestRooms = rooms;
+      passing = passing && added99 <= 5.0;
+      if (passing) bestRooms = rooms;
     }
     std::fflush(stdout);
   }
