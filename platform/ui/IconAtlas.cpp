@@ -43,6 +43,24 @@ vec2 Rotate(vec2 p, float radians) {
   return {c * p.x - s * p.y, s * p.x + c * p.y};
 }
 
+// Outlines of the polygon icons, built once.
+const std::vector<vec2>& ArrowHead() {
+  static const std::vector<vec2> points = {{0.02f, -0.68f}, {0.9f, 0}, {0.02f, 0.68f}};
+  return points;
+}
+const std::vector<vec2>& GemOutline() {
+  static const std::vector<vec2> points = {{-0.5f, -0.62f}, {0.5f, -0.62f}, {0.92f, -0.18f}, {0, 0.9f}, {-0.92f, -0.18f}};
+  return points;
+}
+const std::vector<vec2>& SwordBlade() {
+  static const std::vector<vec2> points = {{0, -1.12f}, {0.13f, -0.92f}, {0.13f, 0.28f}, {-0.13f, 0.28f}, {-0.13f, -0.92f}};
+  return points;
+}
+const std::vector<vec2>& PlayTriangle() {
+  static const std::vector<vec2> points = {{-0.62f, -0.82f}, {0.86f, 0}, {-0.62f, 0.82f}};
+  return points;
+}
+
 // Brightness (0-1) of the icon at p (cell coordinates -1..1, +y down), or < 0 outside.
 float Shade(IconAtlas::Icon icon, vec2 p) {
   using I = IconAtlas::Icon;
@@ -52,7 +70,7 @@ float Shade(IconAtlas::Icon icon, vec2 p) {
     case I::RoundedRect: return InRoundBox(p, {0, 0}, {1, 1}, 40.0f / 64.0f) ? 1.0f : -1;
     case I::Arrow:
       if (InBox(p, {-0.33f, 0}, {0.5f, 0.2f})) return 1;
-      return InPolygon(p, {{0.02f, -0.68f}, {0.9f, 0}, {0.02f, 0.68f}}) ? 1.0f : -1;
+      return InPolygon(p, ArrowHead()) ? 1.0f : -1;
     case I::Star: {
       static const std::vector<vec2> star = StarPoints(5, 0.98f, 0.42f);
       if (!InPolygon(p, star)) return -1;
@@ -67,7 +85,7 @@ float Shade(IconAtlas::Icon icon, vec2 p) {
       return 0.86f;
     }
     case I::Gem: {
-      if (!InPolygon(p, {{-0.5f, -0.62f}, {0.5f, -0.62f}, {0.92f, -0.18f}, {0, 0.9f}, {-0.92f, -0.18f}})) return -1;
+      if (!InPolygon(p, GemOutline())) return -1;
       if (p.y < -0.18f) return std::abs(p.x) < 0.28f ? 1.0f : 0.84f;
       return p.x < 0 ? 0.72f : 0.58f;
     }
@@ -81,7 +99,7 @@ float Shade(IconAtlas::Icon icon, vec2 p) {
     }
     case I::Sword: {
       const vec2 q = Rotate(p, -kPi / 4);  // the sword points to the top-right corner
-      if (InPolygon(q, {{0, -1.12f}, {0.13f, -0.92f}, {0.13f, 0.28f}, {-0.13f, 0.28f}, {-0.13f, -0.92f}}))
+      if (InPolygon(q, SwordBlade()))
         return q.x < 0 ? 1.0f : 0.8f;
       if (InBox(q, {0, 0.36f}, {0.42f, 0.075f})) return 0.75f;
       if (InBox(q, {0, 0.6f}, {0.075f, 0.18f})) return 0.6f;
@@ -103,7 +121,7 @@ float Shade(IconAtlas::Icon icon, vec2 p) {
       return d <= edge ? (d < 0.5f ? 0.82f : 1.0f) : -1;
     }
     case I::Pause: return (InBox(p, {-0.36f, 0}, {0.18f, 0.76f}) || InBox(p, {0.36f, 0}, {0.18f, 0.76f})) ? 1.0f : -1;
-    case I::Play: return InPolygon(p, {{-0.62f, -0.82f}, {0.86f, 0}, {-0.62f, 0.82f}}) ? 1.0f : -1;
+    case I::Play: return InPolygon(p, PlayTriangle()) ? 1.0f : -1;
     case I::Close:
       return (InSegment(p, {-0.66f, -0.66f}, {0.66f, 0.66f}, 0.17f) ||
               InSegment(p, {-0.66f, 0.66f}, {0.66f, -0.66f}, 0.17f))

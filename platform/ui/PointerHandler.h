@@ -27,7 +27,9 @@ class PointerHandler {
   // A release over the element that was pressed, without a drag in between.
   virtual void PointerClick(const PointerEventData& /*e*/) {}
   // After the pointer moved DragThreshold() pixels from the press: begin, then one drag
-  // per move, then end at the release.
+  // per move (the first in the same step), then end at the release. BeginDrag's position
+  // is where the press began, so an offset taken there keeps the point the finger pressed
+  // under the finger for the whole drag; Drag's position is the pointer's current one.
   virtual void BeginDrag(const PointerEventData& /*e*/) {}
   virtual void Drag(const PointerEventData& /*e*/) {}
   virtual void EndDrag(const PointerEventData& /*e*/) {}

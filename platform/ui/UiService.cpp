@@ -195,7 +195,9 @@ void UiService::PointerMoveAt(const Pointer& p) {
   if (!press.dragging) {
     if (glm::length(p.position - press.pressPosition) < h->DragThreshold()) return;
     press.dragging = true;
-    h->BeginDrag(e);
+    PointerEventData begin = e;
+    begin.position = press.pressPosition;
+    h->BeginDrag(begin);
     if (!press.drag.Get()) return;  // the listener destroyed it
   }
   h->Drag(e);

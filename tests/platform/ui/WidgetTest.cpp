@@ -232,15 +232,15 @@ TEST_F(UiTest, Drag_KeepsTheGripOffsetBetweenFingerAndControl) {
   Up(grip + glm::vec2(-300, 125));
   EXPECT_EQ(begins, 1);
   ASSERT_EQ(gaps.size(), 5u);
-  // The drag began at the first move past the threshold; from then on the gap holds.
-  const glm::vec2 gap = start - (grip + glm::vec2(-60, 25));
+  // The point the finger pressed stays under it for the whole drag.
+  const glm::vec2 gap = start - grip;
   for (glm::vec2 g : gaps) {
     EXPECT_NEAR(g.x, gap.x, 1e-3f);
     EXPECT_NEAR(g.y, gap.y, 1e-3f);
   }
   EXPECT_NEAR(rt->ScreenPosition().x, grip.x - 300 + gap.x, 1e-3f);
-  // Window pixels moved: 100 down; interface units are 1.5 times bigger at 1280x720.
-  EXPECT_NEAR(rt->AnchoredPosition().y, 700 + 100 * 1.5f, 1e-2f) << "anchored position is in interface units";
+  // The finger moved 125 window pixels down; interface units are 1.5 times bigger at 1280x720.
+  EXPECT_NEAR(rt->AnchoredPosition().y, 700 + 125 * 1.5f, 1e-2f) << "anchored position is in interface units";
 }
 
 }  // namespace
