@@ -220,10 +220,10 @@ void BuildInformation(MainMenu* menu, Node* canvas) {
 }
 
 void BuildCharacterControls(MainMenu* menu, Node* canvas) {
-  Button* previous = MakeButton("Previous", canvas, Anchor::Center, {-250, 40}, {110, 130}, "\u25C0", pal::kPanelLight,
+  Button* previous = MakeButton("Previous", canvas, Anchor::Center, {-215, 40}, {100, 130}, "\u25C0", pal::kPanelLight,
                                 56.0f);
   OnClick(previous, [menu] { menu->OnClickPreviousCharacter(); });
-  Button* next = MakeButton("Next", canvas, Anchor::Center, {250, 40}, {110, 130}, "\u25B6", pal::kPanelLight, 56.0f);
+  Button* next = MakeButton("Next", canvas, Anchor::Center, {215, 40}, {100, 130}, "\u25B6", pal::kPanelLight, 56.0f);
   OnClick(next, [menu] { menu->OnClickNextCharacter(); });
 
   // Play: the object holds its button at child 0.
@@ -310,7 +310,7 @@ void BuildBottomLeft(MainMenu* menu, Node* canvas) {
   };
   for (int i = 0; i < 3; ++i) {
     Button* b = MakeButton(buttons[i].name, canvas, Anchor::BottomLeft, {30.0f + i * 230.0f, -40}, {210, 90},
-                           buttons[i].text, pal::kPanelLight, 32.0f);
+                           buttons[i].text, pal::kPanelLight, 28.0f);
     OnClick(b, buttons[i].action);
   }
 }
