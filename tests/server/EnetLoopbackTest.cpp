@@ -129,7 +129,9 @@ struct ClientScript {
   std::string failure;
 };
 
-void RunClient(uint16_t port, ClientScript& s, std::atomic<int>& done) {
+// `first` matchmakes at once and raises `roomReady` once its room exists; the other waits for
+// that (two simultaneous failed random joins would create two rooms).
+void RunClient(uint16_t port, ClientScript& s, bool first, std::atomic<bool>& roomReady, std::atomic<int>& done) {
   TestPeer p(NetClient::Clock{}, std::make_unique<EnetClientTransport>(), "127.0.0.1", port, s.name);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
   auto step = [&] {
@@ -137,8 +139,11 @@ void RunClient(uint16_t port, ClientScript& s, std::atomic<int>& done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return std::chrono::steady_clock::now() < deadline;
   };
+  while (!first && step() && !roomReady.load()) {
+  }
   p.Matchmake("K", 2);
   while (step() && !(p.client.InRoom() && p.client.PlayerCount() == 2)) {
+    if (p.client.InRoom()) roomReady = true;
   }
   if (!p.client.InRoom()) return void(s.failure = std::string("not in a room: ") + p.client.StateName());
   s.room = p.client.CurrentRoom()->name;
@@ -172,8 +177,9 @@ TEST(ArenaServerProgram, TwoClientsOnTwoThreadsExchangeCallsAndStreams) {
   a.name = "a";
   b.name = "b";
   std::atomic<int> done{0};
-  std::thread ta(RunClient, port, std::ref(a), std::ref(done));
-  std::thread tb(RunClient, port, std::ref(b), std::ref(done));
+  std::atomic<bool> roomReady{false};
+  std::thread ta(RunClient, port, std::ref(a), true, std::ref(roomReady), std::ref(done));
+  std::thread tb(RunClient, port, std::ref(b), false, std::ref(roomReady), std::ref(done));
   ta.join();
   tb.join();
   for (ClientScript* c : {&a, &b}) {
