@@ -365,7 +365,13 @@ void NavigationWorld::DrawDebug() const {
       DebugDraw::AddLine(c + r * glm::vec3(std::cos(a0), 0, std::sin(a0)), c + r * glm::vec3(std::cos(a1), 0, std::sin(a1)),
                          color);
     }
-    if (a->hasDestination_) DebugDraw::AddLine(c, a->destination_ + glm::vec3(0, 0.1f, 0), glm::vec4(1, 0.5f, 0.1f, 1));
+    // The path ahead, as far as the agent looks (its next corners).
+    glm::vec3 from = c;
+    for (int i = 0; i < ag.ncorners; ++i) {
+      const glm::vec3 to = V(&ag.cornerVerts[i * 3]) + glm::vec3(0, 0.1f, 0);
+      DebugDraw::AddLine(from, to, glm::vec4(1, 0.5f, 0.1f, 1));
+      from = to;
+    }
   }
 }
 

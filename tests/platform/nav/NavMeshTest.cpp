@@ -25,6 +25,24 @@ TEST_F(NavTest, Build_FromMarkedBoxes_PathGoesAroundTheWall) {
   EXPECT_FALSE(nav.Mesh().FindNearest({50, 0, 50}, onMesh));
 }
 
+TEST_F(NavTest, Build_LowPlatformIsWalkableAndReachableTallBoxIsNot) {
+  Node* arena = Arena();
+  Obstacle(arena, {5, 0.25f, 0}, {6, 0.5f, 5});   // a step below the climb height
+  Obstacle(arena, {-5, 1.5f, 0}, {3, 3.0f, 3});   // a block nobody climbs
+  ASSERT_TRUE(nav.BuildNavMesh());
+  glm::vec3 onMesh;
+  ASSERT_TRUE(nav.Mesh().FindNearest({5, 0.6f, 0}, onMesh, {0.3f, 0.3f, 0.3f}));
+  EXPECT_NEAR(onMesh.y, 0.5f, 0.3f) << "within a voxel of the top";
+  std::vector<glm::vec3> corners;
+  bool partial = true;
+  ASSERT_TRUE(nav.Mesh().FindPath({0, 0, -8}, {5, 0.5f, 0}, corners, &partial));
+  EXPECT_FALSE(partial);
+  EXPECT_FALSE(nav.Mesh().FindNearest({-5, 3.0f, 0}, onMesh, {1.0f, 0.5f, 1.0f})) << "no mesh on the block";
+  ASSERT_TRUE(nav.Mesh().FindPath({0, 0, -8}, {-5, 0, 1.2f}, corners, &partial)) << "to the nearest point beside it";
+  EXPECT_GT(Flat(corners.back(), {-5, 0, 1.2f}), 0.5f);
+  EXPECT_GT(corners.back().z, 1.5f);
+}
+
 TEST_F(NavTest, Build_IgnoresTriggersBodiesAndUnmarkedGeometry) {
   Node* arena = Arena();
   Node* zone = Obstacle(arena, {0, 1, 0}, {4, 2, 4});
