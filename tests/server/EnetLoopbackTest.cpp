@@ -302,6 +302,33 @@ TEST(EnetServerHost, FragmentCommandsFromClientsAreDroppedBeforeEnet) {
   enet_host_destroy(client);
 }
 
+TEST(EnetServerHost, ConnectionsPerAddressAreCapped) {
+  server::EnetServerHost::Options o;
+  o.maxPeersPerAddress = 2;
+  server::EnetServerHost host(o);
+  std::string error;
+  ASSERT_TRUE(host.Start(error)) << error;
+  std::vector<std::unique_ptr<TestPeer>> clients;
+  for (const char* name : {"a", "b", "c"}) {
+    clients.push_back(std::make_unique<TestPeer>(NetClient::Clock{}, std::make_unique<EnetClientTransport>(1000),
+                                                 "127.0.0.1", host.Port(), name));
+  }
+  auto pump = [&] {
+    host.ServiceOnce(0);
+    for (auto& c : clients) c->client.Service();
+  };
+  auto settled = [&] {
+    int connected = 0, refused = 0;
+    for (auto& c : clients) {
+      connected += c->client.IsConnected();
+      refused += c->client.State() == NetClient::ClientState::Disconnected;
+    }
+    return connected == 2 && refused == 1;
+  };
+  EXPECT_TRUE(PumpUntil(pump, settled, 5000));
+  EXPECT_EQ(host.Server().PeerCount(), 2u);
+}
+
 TEST(FragmentFilter, WalksCommandsLikeEnet) {
   auto command = [](uint8_t number, std::vector<uint8_t> body) {
     std::vector<uint8_t> c{number, 0, 0, 1};
