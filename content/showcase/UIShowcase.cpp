@@ -192,7 +192,6 @@ void BuildButtons(Node* canvas) {
   Node* s = Section(canvas, "Buttons", "BUTTONS", 40, 150, 580, 640);
   Label* status = Text(TopLeft(s, "Status", 32, 96, 516, 44), "Label", "Tap PLAY", 28, kMuted, Align::MiddleLeft,
                        false);
-  status->GetNode()->SetName("Status");
   auto clicks = std::make_shared<int>(0);
   Button* play = PillButton(s, "Play", 32, 150, 516, 110, "PLAY", kOrange, Icon::Play);
   play->onClick.AddListener([status, clicks] { status->SetText("PLAY pressed " + std::to_string(++*clicks) + "x"); });
@@ -319,7 +318,6 @@ void BuildInputs(Node* canvas) {
   // Volume slider with its value.
   Text(TopLeft(s, "VolumeTitle", 32, 98, 200, 44), "Label", "VOLUME", 26, kMuted, Align::MiddleLeft);
   Label* value = Text(TopLeft(s, "VolumeValue", 400, 98, 148, 44), "Label", "70%", 28, kWhite, Align::MiddleRight);
-  value->GetNode()->SetName("VolumeValue");
   Node* sliderNode = TopLeft(s, "Volume", 32, 150, 516, 48);
   auto* track = sliderNode->AddComponent<Image>();
   track->SetColor(glm::vec4(0, 0, 0, 0));  // the whole height takes touches; the track is drawn below
@@ -367,7 +365,6 @@ void BuildInputs(Node* canvas) {
   input->SetPlaceholder(placeholder);
   Label* greeting =
       Text(TopLeft(s, "Greeting", 32, 308, 516, 40), "Label", "3 to 12 characters", 24, kMuted, Align::MiddleLeft, false);
-  greeting->GetNode()->SetName("Greeting");
   input->onSubmit.AddListener([greeting](const std::string& name) { greeting->SetText("Hello, " + name + "!"); });
   input->onCancel.AddListener([greeting](const std::string&) { greeting->SetText("Cancelled"); });
 
@@ -377,7 +374,6 @@ void BuildInputs(Node* canvas) {
                      "over the arena.",
                      24, kWhite, Align::UpperLeft, false);
   note->SetWrap(true);
-  note->GetNode()->SetName("Note");
 
   // A pad with a control to drag (it keeps the point you hold under your finger) and a
   // hold-to-run control.
