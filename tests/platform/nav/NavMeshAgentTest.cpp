@@ -197,3 +197,45 @@ INSTANTIATE_TEST_SUITE_P(Paths, Crossing,
 
 }  // namespace
 }  // namespace arena::test
+
+namespace arena::test {
+namespace {
+
+// A bot: a dynamic upright body on the floor and an agent on one node. The agent moves the
+// node, the body follows it at each physics step and keeps it on the floor.
+TEST_F(NavTest, AgentWithARigidBody_WalksWithTheBodyOnTheFloor) {
+  PhysicsWorld physics;
+  engine.AddService(&physics);
+  Arena();
+  ASSERT_TRUE(nav.BuildNavMesh());
+  NavMeshAgent* agent = Agent("Bot", {-6, 0, 0});
+  Node* node = agent->GetNode();
+  auto* body = node->AddComponent<Rigidbody>(70.0f);
+  body->SetFreezeRotation(true);
+  node->AddComponent<CapsuleCollider>(0.4f, 1.8f, glm::vec3(0, 0.9f, 0));
+  ASSERT_TRUE(agent->SetDestination({6, 0, 0}));
+  for (int i = 0; i < 300; ++i) {
+    Frames(1);
+    ASSERT_NEAR(node->Position().y, 0.0f, 0.3f) << "frame " << i;
+  }
+  EXPECT_LT(Flat(node->Position(), {6, 0, 0}), 0.3f);
+}
+
+TEST_F(NavTest, DebugDraw_OutlinesTheMeshAndTheAgentsOnlyWhenOn) {
+  Arena();
+  ASSERT_TRUE(nav.BuildNavMesh());
+  NavMeshAgent* agent = Agent("Walker", {0, 0, 0});
+  agent->SetDestination({5, 0, 5});
+  DebugDraw::Clear();
+  Frames(1);
+  EXPECT_TRUE(DebugDraw::Lines().empty());
+  DebugDraw::SetEnabled(true);
+  Frames(1);
+  const size_t lines = DebugDraw::Lines().size();
+  DebugDraw::SetEnabled(false);
+  DebugDraw::Clear();
+  EXPECT_GT(lines, 16u) << "polygon edges, the agent's ring and its path";
+}
+
+}  // namespace
+}  // namespace arena::test

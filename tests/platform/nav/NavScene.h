@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/DebugDraw.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
@@ -13,6 +14,9 @@
 #include "platform/nav/NavMeshSource.h"
 #include "platform/nav/NavigationWorld.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace arena::test {
 

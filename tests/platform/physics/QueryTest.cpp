@@ -1,4 +1,5 @@
 #include "PhysicsScene.h"
+#include "platform/core/DebugDraw.h"
 
 namespace arena::test {
 namespace {
@@ -74,6 +75,30 @@ TEST(PhysicsWithoutWorld, QueriesFindNothingAndComponentsStillWork) {
   EXPECT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, 10.0f));
   engine.RunFrame(0.02f);
   EXPECT_NEAR(n->Position().x, 0.02f, 1e-5f) << "the velocity set before the world existed";
+}
+
+TEST_F(PhysicsTest, DebugDraw_OutlinesEveryColliderOnlyWhenOn) {
+  Floor();
+  Ball("Ball", {0, 2, 0});
+  Trigger("Zone", {3, 1, 0}, {1, 1, 1});
+  Node* capsule = Node::Create("Capsule");
+  capsule->AddComponent<CapsuleCollider>(0.5f, 2.0f);
+  DebugDraw::Clear();
+  Steps(1);
+  EXPECT_TRUE(DebugDraw::Lines().empty());
+  DebugDraw::SetEnabled(true);
+  Steps(1);
+  std::vector<DebugDraw::Line> lines = DebugDraw::Lines();
+  DebugDraw::SetEnabled(false);
+  DebugDraw::Clear();
+  // Two boxes of 12 edges, a sphere of three circles, a capsule of rings, sides and caps.
+  EXPECT_GE(lines.size(), 12u * 2 + 24u * 3 + 24u * 2 + 4);
+  int triggerLines = 0;
+  for (const auto& l : lines) {
+    triggerLines += l.color.r > 0.9f && l.color.g > 0.7f && l.color.b < 0.2f;
+    EXPECT_LT(glm::distance(l.from, l.to), 40.1f);
+  }
+  EXPECT_EQ(triggerLines, 12) << "the trigger has a colour of its own";
 }
 
 TEST_F(PhysicsTest, Gravity_IsSettable) {
