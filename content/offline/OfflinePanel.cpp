@@ -98,8 +98,7 @@ Node* OfflinePanel::Build() {
     Text("Name", marker, {32, 0}, {60, 30}, "#" + std::to_string(i + 1), 26, kWhite);
     // The fill is drawn 0-1215 units wide like every bar; its own canvas, three times finer
     // than the screen's, shows it 405 screen units wide beside the marker.
-    Node* bar = Rect("Bar", marker, {100, 5}, {405, 20});
-    bar->AddComponent<Image>()->SetColor({0, 0, 0, 0.7f});
+    Node* bar = Node::Create("Bar", marker);
     auto* fine = bar->AddComponent<Canvas>();
     fine->SetReferenceSize({1920.0f * kFine, 1080.0f * kFine});
     fine->SetSortOrder(6);
@@ -110,6 +109,7 @@ Node* OfflinePanel::Build() {
     r->SetAnchoredPosition({kFine * (24 + 20 + 100), kFine * (24 + 96 + 190 + 34.0f * i + 15)});
     r->SetSizeDelta({OfflineRules::kBarWidth, kFine * 20});
     fill->AddComponent<Image>()->SetColor({0.3f, 0.85f, 0.4f, 1});
+    Rect("Track", marker, {100, 5}, {405, 20})->AddComponent<Image>()->SetColor({0, 0, 0, 0.7f});
   }
   Title(protect, "PROTECT THE GENERATORS");
   protect->GetChild(5)->SetName("Title");
