@@ -86,5 +86,31 @@ TEST_F(EnemyOnNavMeshTest, Zombie_WalksToTheFighterStrikesItAndFallsToItsBlows) 
   EXPECT_EQ(gm->money, 2);
 }
 
+// Every authored boss: those that open with their skill run its timeline to the end and go
+// back to the state machine; the skill objects show and go again.
+TEST_F(EnemyOnNavMeshTest, Bosses_EachSkillTimelineRunsToItsEnd) {
+  gm->mainPlayer->GetNode()->SetPosition({0, 0, 6});
+  for (const std::string& name : EnemyTemplates::BossTemplates()) {
+    SCOPED_TRACE(name);
+    Node* node = Scene::Instantiate(name, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    Enemy* boss = node->GetComponent<Enemy>();
+    const bool skill = boss->status == Enemy::Status::Skill;
+    bool effectShown = false, left = false;
+    for (int i = 0; i < 60 * 8; ++i) {
+      Frames(1);
+      if (boss->isDisableEffect || boss->countSkill > 0) effectShown = true;
+      if (boss->status != Enemy::Status::Skill) left = true;
+    }
+    EXPECT_TRUE(left) << "back to the state machine";
+    if (skill && boss->type != Enemy::Type::Boss5) EXPECT_TRUE(effectShown);
+    if (boss->type == Enemy::Type::Boss5) EXPECT_FALSE(boss->goSkill) << "the drop is removed after 1.9 s";
+    const bool ornament = boss->type == Enemy::Type::Boss5 || boss->type == Enemy::Type::Boss6;
+    if (Node* effect = node->GetChild(4); effect && skill && !ornament)
+      EXPECT_FALSE(effect->ActiveSelf()) << "the effect hides again";
+    Destroy(node);
+    Frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace arena
