@@ -30,7 +30,8 @@ std::shared_ptr<Mesh> Lathe(const std::vector<glm::vec2>& profile, int segments)
 void AddArc(std::vector<glm::vec2>& profile, float radius, float yOffset, float fromAngle, float toAngle, int steps) {
   for (int i = 0; i <= steps; ++i) {
     const float t = fromAngle + (toAngle - fromAngle) * float(i) / float(steps);
-    profile.emplace_back(radius * std::sin(t), yOffset + radius * std::cos(t));
+    const float r = radius * std::sin(t);
+    profile.emplace_back(std::abs(r) < 1e-5f * radius ? 0.0f : r, yOffset + radius * std::cos(t));  // exact poles
   }
 }
 
@@ -59,7 +60,8 @@ void Mesh::AddTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& 
                        const glm::vec2& uva, const glm::vec2& uvb, const glm::vec2& uvc) {
   const glm::vec3 n = glm::cross(b - a, c - a);
   const float len = glm::length(n);
-  if (!(len > 1e-12f)) return;
+  const float scale = std::max(glm::dot(b - a, b - a), glm::dot(c - a, c - a));
+  if (!(len > 1e-6f * scale) || !(len > 1e-12f)) return;  // slivers have no usable normal
   const glm::vec3 normal = n / len;
   const uint32_t base = static_cast<uint32_t>(vertices_.size());
   vertices_.push_back({a, normal, uva, color});

@@ -878,7 +878,7 @@ std::vector<uint8_t> Renderer::ReadTexture(TextureId id) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  return FlipRows(std::move(px), t->width, t->height);
+  return px;  // GL's first row of a render target already holds the picture's top row
 }
 
 }  // namespace arena
