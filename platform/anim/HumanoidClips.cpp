@@ -230,9 +230,10 @@ ClipPtr HumanoidClips::Die() {
 
 ClipPtr HumanoidClips::Defend() {
   static const ClipPtr clip = Once("Defend", true, [](AnimationClip& c) {
-    // Braced low, off hand raised across the chest, weapon drawn back; a slow sway.
-    c.Rotate(R::kUpperArmL, {{0, {-80, 0, 30}}, {0.5f, {-84, 0, 32}}, {1, {-80, 0, 30}}});
-    c.Rotate(R::kLowerArmL, {{0, {-75, 25, 0}}, {0.5f, {-78, 25, 0}}, {1, {-75, 25, 0}}});
+    // Braced low, off hand thrust forward at chest height (a shield in it faces the
+    // enemy), weapon drawn back; a slow sway.
+    c.Rotate(R::kUpperArmL, {{0, {-72, 0, 24}}, {0.5f, {-75, 0, 26}}, {1, {-72, 0, 24}}});
+    c.Rotate(R::kLowerArmL, {{0, {-30, 0, 0}}, {0.5f, {-33, 0, 0}}, {1, {-30, 0, 0}}});
     c.Rotate(R::kUpperArmR, {{0, {5, 0, 20}}, {0.5f, {3, 0, 22}}, {1, {5, 0, 20}}});
     c.Rotate(R::kLowerArmR, {{0, {-70, 0, 0}}, {0.5f, {-74, 0, 0}}, {1, {-70, 0, 0}}});
     c.Rotate(R::kSpine, {{0, {14, -12, 0}}, {0.5f, {16, -12, 0}}, {1, {14, -12, 0}}});

@@ -103,8 +103,8 @@ void BuildArm(HumanoidRig::Bones& b, int side, const Measures& m, const Humanoid
        {0.0f, -m.lowerArm * 0.5f, 0.0f}, c.skin);
   part(b.hand[side], "Fist", Shape::Box, {0.10f * m.bulk, 0.11f, 0.11f * m.bulk}, {0.0f, -0.05f, 0.0f}, c.skin);
   if (c.shoulderPads)
-    part(b.upperArm[side], "ShoulderPad", Shape::Box, {0.22f * m.bulk, 0.09f, 0.22f * m.bulk},
-         {left ? -0.02f : 0.02f, 0.03f, 0.0f}, c.accent, {0.0f, 0.0f, left ? 12.0f : -12.0f});
+    part(b.upperArm[side], "ShoulderPad", Shape::Box, {0.17f * m.bulk, 0.07f, 0.19f * m.bulk},
+         {left ? -0.03f : 0.03f, 0.02f, 0.0f}, c.accent, {0.0f, 0.0f, left ? 28.0f : -28.0f});
   Node* slot = Bone(left ? HumanoidRig::kOffHandSlot : HumanoidRig::kWeaponSlot, b.hand[side], {0.0f, -0.06f, 0.0f});
   (left ? b.offHandSlot : b.weaponSlot) = slot;
 }
@@ -139,7 +139,7 @@ HumanoidRig::Proportions HumanoidRig::Proportions::Zombie() {
   p.bulk = 0.95f;
   p.armLength = 1.12f;
   p.hunch = 28.0f;
-  p.armsForward = 78.0f;
+  p.armsForward = 62.0f;
   p.kneeBend = 12.0f;
   return p;
 }

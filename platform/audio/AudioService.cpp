@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -22,9 +23,10 @@ AudioService* current = nullptr;
 int MixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
-AudioService::AudioService() {
+AudioService::AudioService(bool openDevice) {
   current = this;
   AudioLibrary::Load();
+  if (!openDevice) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(Str("audio: no sound device (", SDL_GetError(), "): the game runs without sound"));
     return;

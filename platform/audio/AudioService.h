@@ -15,7 +15,8 @@ class AudioService : public EngineService {
  public:
   static constexpr int kChannels = 32;
 
-  AudioService();
+  // openDevice false (headless runs): no device is tried, sound is off without a warning.
+  explicit AudioService(bool openDevice = true);
   ~AudioService() override;
   AudioService(const AudioService&) = delete;
   AudioService& operator=(const AudioService&) = delete;

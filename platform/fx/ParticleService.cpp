@@ -2,6 +2,9 @@
 
 #include "platform/core/Object.h"
 #include "platform/fx/ParticleSystem.h"
+#ifdef ARENA_FX_RENDERER
+#include "platform/render/Renderer.h"
+#endif
 
 namespace arena {
 
@@ -14,7 +17,13 @@ void ParticleService::AfterUpdate(float deltaTime) {
   billboards_.clear();
   for (const auto& ref : systems)
     if (ParticleSystem* p = ref.Get(); p && p->IsActiveAndEnabled()) p->AppendBillboards(billboards_);
-  if (sink_) sink_(billboards_);
+  if (sink_) {
+    sink_(billboards_);
+    return;
+  }
+#ifdef ARENA_FX_RENDERER
+  if (!billboards_.empty()) Renderer::SubmitBillboards(billboards_);
+#endif
 }
 
 }  // namespace arena

@@ -18,7 +18,8 @@ class ParticleService : public EngineService {
   int Priority() const override { return -5; }
   void AfterUpdate(float deltaTime) override;
 
-  // Where the frame's billboards go (the renderer's SubmitBillboards); none: headless.
+  // Where the frame's billboards go instead of the renderer's SubmitBillboards (the
+  // default when the renderer is in the build).
   void SetBillboardSink(BillboardSink sink) { sink_ = std::move(sink); }
   // The billboards of the last frame (tests, screenshots).
   const std::vector<Billboard>& LastBillboards() const { return billboards_; }
