@@ -42,7 +42,8 @@ struct KeyTable {
     Add("right ctrl", SDLK_RCTRL);
     Add("left alt", SDLK_LALT);
     Add("right alt", SDLK_RALT);
-    for (int i = 1; i <= 12; ++i) Add("f" + std::to_string(i), SDLK_F1 + i - 1);
+    const char* const functionKeys[] = {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"};
+    for (int i = 0; i < 12; ++i) Add(functionKeys[i], SDLK_F1 + i);
     bySdl[SDLK_KP_ENTER] = byName["return"];
   }
   int Find(const std::string& name) const {
