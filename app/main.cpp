@@ -54,6 +54,7 @@ int Run(const Options& options) {
   int exitCode = 1;
   if (!platform.Create(engine, options, &error, &exitCode)) {
     Log::Error(error);
+    engine.RemoveService(&prefsService);  // it goes before the engine does
     return exitCode;
   }
 
