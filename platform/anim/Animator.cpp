@@ -341,6 +341,10 @@ void Animator::RegisterHandler(const std::string& function, Handler handler) {
   RegisterHandler(function, nullptr, std::move(handler));
 }
 
+void Animator::RegisterHandler(const std::string& function, std::function<void()> handler) {
+  RegisterHandler(function, nullptr, std::move(handler));
+}
+
 void Animator::UnregisterHandlers(const Component* owner) {
   for (auto& [name, list] : handlers_)
     list.erase(std::remove_if(list.begin(), list.end(),

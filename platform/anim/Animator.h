@@ -91,6 +91,7 @@ class Animator : public Component {
   void RegisterHandler(const std::string& function, Component* owner, Handler handler);
   void RegisterHandler(const std::string& function, Component* owner, std::function<void()> handler);
   void RegisterHandler(const std::string& function, Handler handler);
+  void RegisterHandler(const std::string& function, std::function<void()> handler);
   void UnregisterHandlers(const Component* owner);
   long UnhandledEventCount() const { return unhandledEvents_; }
 

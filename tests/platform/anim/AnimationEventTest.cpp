@@ -164,7 +164,7 @@ TEST_F(AnimationEventTest, HandlerThatPlaysAnotherState_DropsTheRestOfThatAdvanc
 TEST_F(AnimationEventTest, UnregisterHandlers_RemovesOnlyThatOwner) {
   Animator* a = Make({Ev(0.1f, "Open")}, {});
   int others = 0;
-  a->RegisterHandler("Open", [&others](const AnimationEvent&) { ++others; });
+  a->RegisterHandler("Open", [&others] { ++others; });
   a->UnregisterHandlers(log);
   a->Play("Swing");
   Frames(3, 0.1f);
