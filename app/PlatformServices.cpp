@@ -24,6 +24,9 @@
 #if HAVE_ARENA_AUDIO
 #include "platform/audio/AudioService.h"
 #endif
+#if HAVE_ARENA_NET
+#include "platform/net/NetSession.h"
+#endif
 #if HAVE_ARENA_UI
 #include "platform/ui/UiAutomation.h"
 #include "platform/ui/UiService.h"
@@ -37,8 +40,12 @@ void PlatformServices::Add(Engine& engine, std::unique_ptr<EngineService> servic
 }
 
 PlatformServices::~PlatformServices() {
-  if (engine_)
+  if (engine_) {
     for (auto& s : services_) engine_->RemoveService(s.get());
+#if HAVE_ARENA_NET
+    if (network_) engine_->RemoveService(&network_->Service());
+#endif
+  }
 }
 
 bool PlatformServices::Create(Engine& engine, const Options& options, std::string* error, int* exitCode) {
@@ -97,6 +104,10 @@ bool PlatformServices::Create(Engine& engine, const Options& options, std::strin
   RegisterUiAutomation();
 #endif
   // --- network client ---
+#if HAVE_ARENA_NET
+  network_ = std::make_shared<NetSession>(options.server, kGameVersion);
+  engine.AddService(&network_->Service());
+#endif
   // --- ads ---
   return true;
 }

@@ -11,6 +11,11 @@
 
 namespace arena {
 
+class NetSession;
+
+// The version string peers must share to meet in a room.
+inline constexpr const char* kGameVersion = "arena-1.0";
+
 class PlatformServices {
  public:
   // Returns false with *error and *exitCode set when a required service cannot start
@@ -23,6 +28,7 @@ class PlatformServices {
  private:
   Engine* engine_ = nullptr;
   std::vector<std::unique_ptr<EngineService>> services_;
+  std::shared_ptr<NetSession> network_;  // the room-service connection (and any embedded server)
   void Add(Engine& engine, std::unique_ptr<EngineService> service);
 };
 
