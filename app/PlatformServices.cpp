@@ -68,6 +68,7 @@ bool PlatformServices::Create(Engine& engine, const Options& options, std::strin
       *exitCode = RenderService::kNoGraphicsExitCode;
       return false;
     }
+    render->SetKeepFramePixels(!options.screenshot.empty());  // --screenshot takes the last frame shown
     Add(engine, std::move(render));
   }
 #else

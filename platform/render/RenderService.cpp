@@ -114,10 +114,17 @@ bool RenderService::CaptureNow(const std::string& path, std::string* error) {
     *error = "--screenshot needs a window (this run is headless)";
     return false;
   }
-  DrawFrame();
-  int w = 0, h = 0;
-  const auto px = ReadFrame(&w, &h);
-  window_->Swap();
+  // The last frame as it was shown (with that frame's particles and debug lines) when
+  // frames are being kept; otherwise one more frame is drawn.
+  int w = size_.x, h = size_.y;
+  std::vector<uint8_t> px;
+  if (keepPixels_ && !keptPixels_.empty()) {
+    px = keptPixels_;
+  } else {
+    DrawFrame();
+    px = ReadFrame(&w, &h);
+    window_->Swap();
+  }
   if (!Screenshot::WritePng(path, w, h, px, error)) return false;
   Log::Info("screenshot " + path);
   return true;
