@@ -238,24 +238,24 @@ std::vector<std::string> Scene::TemplateNames() {
   return names;
 }
 
-Node* Scene::Instantiate(const std::string& name) {
+// Builds a template inside an open build; nullptr (logged) for an unknown name.
+static Node* BuildTemplate(const std::string& name) {
   auto it = S().templates.find(name);
   if (it == S().templates.end()) {
     Log::Error(Str("no template named '", name, "'"));
     return nullptr;
   }
-  BuildScope scope;
   return it->second();
 }
 
-Node* Scene::Instantiate(const std::string& name, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
-  auto it = S().templates.find(name);
-  if (it == S().templates.end()) {
-    Log::Error(Str("no template named '", name, "'"));
-    return nullptr;
-  }
+Node* Scene::Instantiate(const std::string& name) {
   BuildScope scope;
-  Node* root = it->second();
+  return BuildTemplate(name);
+}
+
+Node* Scene::Instantiate(const std::string& name, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
+  BuildScope scope;
+  Node* root = BuildTemplate(name);
   if (!root) return nullptr;
   if (parent) root->SetParent(parent, false);
   root->SetPositionAndRotation(position, rotation);
@@ -263,13 +263,8 @@ Node* Scene::Instantiate(const std::string& name, const glm::vec3& position, con
 }
 
 Node* Scene::InstantiateUnder(const std::string& name, Node* parent, bool keepLocalPose) {
-  auto it = S().templates.find(name);
-  if (it == S().templates.end()) {
-    Log::Error(Str("no template named '", name, "'"));
-    return nullptr;
-  }
   BuildScope scope;
-  Node* root = it->second();
+  Node* root = BuildTemplate(name);
   if (!root) return nullptr;
   root->SetParent(parent, !keepLocalPose);
   return root;
@@ -390,23 +385,19 @@ void Scene::RunStarts() {
   }
 }
 
-void Scene::RunPhysicsSteps() {
+// Runs one step on every started live component in creation order. Components added
+// during the pass get their first step in the next pass.
+void Scene::RunStep(void (Component::*step)()) {
   auto& all = S().components;
   const size_t count = all.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = all[i];
-    if (c && c->live_ && c->started_ && !c->IsBeingDestroyed()) c->OnPhysicsStep();
+    if (c && c->live_ && c->started_ && !c->IsBeingDestroyed()) (c->*step)();
   }
 }
 
-void Scene::RunUpdates() {
-  auto& all = S().components;
-  const size_t count = all.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = all[i];
-    if (c && c->live_ && c->started_ && !c->IsBeingDestroyed()) c->OnUpdate();
-  }
-}
+void Scene::RunPhysicsSteps() { RunStep(&Component::OnPhysicsStep); }
+void Scene::RunUpdates() { RunStep(&Component::OnUpdate); }
 
 void Scene::RunDeferredDestruction() {
   // Entries may be added while destroying (OnDestroy calling Destroy): loop until none is due.

@@ -11,7 +11,7 @@
 
 namespace arena {
 namespace {
-std::map<std::string, ScriptRunner::CommandSpec>& Registry();
+std::map<std::string, ScriptRunner::CommandInfo>& Registry();
 
 bool ParseNumber(const std::string& text, double& out) {
   try {
@@ -23,7 +23,7 @@ bool ParseNumber(const std::string& text, double& out) {
   }
 }
 
-void RegisterBuiltins(std::map<std::string, ScriptRunner::CommandSpec>& r) {
+void RegisterBuiltins(std::map<std::string, ScriptRunner::CommandInfo>& r) {
   using R = ScriptRunner::Result;
   r["wait"] = {1, 1, false, "wait SECONDS", [](ScriptRunner::Call& call) {
                  double seconds = 0;
@@ -61,9 +61,9 @@ void RegisterBuiltins(std::map<std::string, ScriptRunner::CommandSpec>& r) {
   r["quit"] = {0, 0, false, "quit", [](ScriptRunner::Call&) { return R::Done(); }};
 }
 
-std::map<std::string, ScriptRunner::CommandSpec>& Registry() {
-  static std::map<std::string, ScriptRunner::CommandSpec> registry = [] {
-    std::map<std::string, ScriptRunner::CommandSpec> r;
+std::map<std::string, ScriptRunner::CommandInfo>& Registry() {
+  static std::map<std::string, ScriptRunner::CommandInfo> registry = [] {
+    std::map<std::string, ScriptRunner::CommandInfo> r;
     RegisterBuiltins(r);
     return r;
   }();
@@ -71,7 +71,7 @@ std::map<std::string, ScriptRunner::CommandSpec>& Registry() {
 }
 }  // namespace
 
-void ScriptRunner::RegisterCommand(const std::string& name, CommandSpec spec) { Registry()[name] = std::move(spec); }
+void ScriptRunner::RegisterCommand(const std::string& name, CommandInfo info) { Registry()[name] = std::move(info); }
 bool ScriptRunner::HasCommand(const std::string& name) { return Registry().count(name) > 0; }
 
 bool ScriptRunner::Tokenize(const std::string& line, std::vector<std::string>& words, std::string* error,
@@ -146,19 +146,19 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& sourceNa
     line.command = words[0];
     auto it = Registry().find(line.command);
     if (it == Registry().end()) return bad("unknown command '" + line.command + "'");
-    const CommandSpec& spec = it->second;
+    const CommandInfo& info = it->second;
     line.args.assign(words.begin() + 1, words.end());
-    if (spec.restIsLastArg && static_cast<int>(line.args.size()) > spec.maxArgs) {
+    if (info.restIsLastArg && static_cast<int>(line.args.size()) > info.maxArgs) {
       // The last argument is the raw rest of the line after the leading words.
       std::vector<size_t> ends;
       Tokenize(line.text, words, nullptr, &ends);
-      std::string rest = line.text.substr(ends[static_cast<size_t>(spec.maxArgs) - 1]);
+      std::string rest = line.text.substr(ends[static_cast<size_t>(info.maxArgs) - 1]);
       rest = rest.substr(rest.find_first_not_of(" \t"));
-      line.args.resize(static_cast<size_t>(spec.maxArgs) - 1);
+      line.args.resize(static_cast<size_t>(info.maxArgs) - 1);
       line.args.push_back(rest);
     }
     const int count = static_cast<int>(line.args.size());
-    if (count < spec.minArgs || count > spec.maxArgs) return bad("usage: " + spec.usage);
+    if (count < info.minArgs || count > info.maxArgs) return bad("usage: " + info.usage);
     lines_.push_back(std::move(line));
   }
   next_ = 0;

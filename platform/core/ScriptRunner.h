@@ -34,7 +34,7 @@ class ScriptRunner : public EngineService {
     double startTime = 0;
   };
   using Command = std::function<Result(Call&)>;
-  struct CommandSpec {
+  struct CommandInfo {
     int minArgs = 0;
     int maxArgs = 0;
     // The last argument takes the rest of the line, spaces and all, when more words are given.
@@ -43,7 +43,7 @@ class ScriptRunner : public EngineService {
     Command run;
   };
 
-  static void RegisterCommand(const std::string& name, CommandSpec spec);
+  static void RegisterCommand(const std::string& name, CommandInfo info);
   static bool HasCommand(const std::string& name);
 
   // Parses the whole script first: any bad line fails the load, naming the line.

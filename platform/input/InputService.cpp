@@ -76,17 +76,17 @@ InputService::~InputService() {
 }
 
 void InputService::RegisterAutomation() {
-  ScriptRunner::CommandSpec spec;
-  spec.minArgs = 1;
-  spec.maxArgs = 1;
-  spec.restIsLastArg = true;
-  spec.usage = "key NAME";
-  spec.run = [](ScriptRunner::Call& call) {
+  ScriptRunner::CommandInfo info;
+  info.minArgs = 1;
+  info.maxArgs = 1;
+  info.restIsLastArg = true;
+  info.usage = "key NAME";
+  info.run = [](ScriptRunner::Call& call) {
     if (!Input::InjectKeyDown(call.args[0]))
       return ScriptRunner::Result::Fail("unknown key name '" + call.args[0] + "'");
     return ScriptRunner::Result::Done();
   };
-  ScriptRunner::RegisterCommand("key", std::move(spec));
+  ScriptRunner::RegisterCommand("key", std::move(info));
 }
 
 void InputService::PollEvents() {

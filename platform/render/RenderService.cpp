@@ -52,11 +52,11 @@ void RenderService::Shutdown() {
 }
 
 void RenderService::RegisterAutomation() {
-  ScriptRunner::CommandSpec spec;
-  spec.minArgs = 1;
-  spec.maxArgs = 1;
-  spec.usage = "screenshot FILE";
-  spec.run = [](ScriptRunner::Call& call) {
+  ScriptRunner::CommandInfo info;
+  info.minArgs = 1;
+  info.maxArgs = 1;
+  info.usage = "screenshot FILE";
+  info.run = [](ScriptRunner::Call& call) {
     RenderService* s = Current();
     if (!s || s->Headless()) return ScriptRunner::Result::Fail("screenshot needs a window (this run is headless)");
     if (call.frames == 0) {
@@ -69,7 +69,7 @@ void RenderService::RegisterAutomation() {
     if (!s->shotError_.empty()) return ScriptRunner::Result::Fail(s->shotError_);
     return ScriptRunner::Result::Done();
   };
-  ScriptRunner::RegisterCommand("screenshot", std::move(spec));
+  ScriptRunner::RegisterCommand("screenshot", std::move(info));
 }
 
 void RenderService::DrawFrame() {
