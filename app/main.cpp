@@ -9,6 +9,7 @@
 #include "app/PlatformServices.h"
 #include "app/PrefsService.h"
 #include "content/Content.h"
+#include "match/AutoplayBrain.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -43,6 +44,7 @@ int Run(const Options& options) {
   const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
   Random::SetSeed(seed);
   Log::Info(Str("seed ", seed));
+  AutoplayBrain::enabled = options.autoplay;  // offline scenes give the local fighter a brain
 
   Engine engine;
   PrefsService prefsService(*store);

@@ -53,16 +53,22 @@ void GameManager::OnUpdate() {
 }
 
 void GameManager::UpdateOnline() {}
-void GameManager::UpdateOfflineClock() {}
-void GameManager::RunEndSequence() {}
-void GameManager::HandleAvatarStart() {}
-void GameManager::FadeInStart(float) {}
+// Loading a rewarded video joins here with the ads service.
 void GameManager::RequestRewardedVideo() {}
 void GameManager::SetScoreTeam(int) {}
 void GameManager::SetScoreTeam_RPC_MasterClient(int) {}
 void GameManager::CreateDeathNotification_RPC(int, const std::string&, int) {}
+
+#if !ARENA_MATCH_FLOW
+// Without the offline world and the interface layers the controller only keeps the state:
+// the offline flow (GameManagerOffline.cpp) and the end of match (GameManagerEnd.cpp) need them.
+void GameManager::UpdateOfflineClock() {}
+void GameManager::RunEndSequence() {}
+void GameManager::HandleAvatarStart() {}
+void GameManager::FadeInStart(float) {}
 void GameManager::CreateMultiZombie(int) {}
 void GameManager::HandleWave() {}
 void GameManager::CreateEffectHit(Node*) {}
+#endif
 
 }  // namespace arena

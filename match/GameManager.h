@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace arena {
 
@@ -18,6 +19,7 @@ class ExplosionEffect;
 class CameraFollow;
 class Label;
 class Button;
+class Image;
 class NetworkView;
 class SpawnZombie;
 class ProtectObject;
@@ -87,11 +89,66 @@ class GameManager : public Component {
   int countIDBoss = 0;
   std::vector<Ref<Node>> listMap;          // the arenas of the scene; offline uses entry 0
 
-  // Offline flow operations that enemies, portals and the map builder call. The offline
-  // flow fills them in; until then they do nothing.
+  // --- offline flow (zombie stream, bosses, waves, clock, hit sparks) ---
+  std::vector<std::string> listZombie;     // zombie template names, used in turn
+  Ref<Label> timeGameplayText;             // the match clock
+  std::string effectHitGO;                 // hit-spark template; it switches itself off when played
+  std::vector<Ref<Node>> listEffectHitGO;  // pool of hit-spark copies
+  int countIDZombie = 0;                   // next index into listZombie
+  int countIDSpawn = 0;                    // next index into listPositionSpawn
+  int countIDProtectObject = 0;            // next index into listProtectObject
+  int countZombieSpawnToSpawnBoss = 0;     // zombies created since the last boss
+  int countBossSpawn = 0;                  // bosses created in this match (Level) or wave (Survival)
+
+  // Orders `size` enemies: the first at once, each further one 1 s after the previous.
+  // Called by the map builder (first wave), HandleWave (later waves) and portals.
   virtual void CreateMultiZombie(int size);
+  Routine HandleCreateZombie(int size);
+  // One zombie at the next spawn point and, when due, one boss at the point after it.
+  void CreateZombieLevelMode();
+  void CreateZombieSurvivalMode();
+  // Survival: opens the next wave once 80 % of every zombie ordered so far is dead (called
+  // after each zombie kill has been counted); nothing in the Level modes.
   virtual void HandleWave();
+  // Shows hit sparks exactly at positionSpawn, reusing an inactive pooled copy when one exists.
   virtual void CreateEffectHit(Node* positionSpawn);
+  // The match clock: whole minutes and whole seconds, "00" each (75.9 s reads 01:15).
+  static std::string FormatClock(float seconds);
+
+  // --- end of match, result screens, pause and fades ---
+  float timeEndGame = 0;                   // age of the end sequence
+  Ref<Node> endGameUI;                     // online result screen (the card: child 1/0/0/0)
+  Ref<Node> endGameLevelMode, endGameSurvivalMode;  // offline result screens with an EndGamePanel
+  Ref<Node> popupPauseGame;
+  Ref<Image> bgTranstation;                // full-screen black overlay of the fades
+  Ref<Node> listAvatarGO;                  // avatar group shown when the scene starts
+  Ref<Node> mainDirectionLight;            // switched on once the avatar group is hidden
+  int goldReceive = 0;                     // money paid for an online match
+  bool isBonus = false;
+  // Online outcome the result card reads (the online state machine keeps them).
+  bool isForceToWin = false;
+  int scoreTeam1 = 0, scoreTeam2 = 0;
+
+  static constexpr float kEndBannerSeconds = 2.0f;
+  static constexpr float kFadeSeconds = 2.0f;
+
+  // Online result card: fills title, badge, place, kills, money and rating by the stored
+  // "TypeGame" and adds the rating change to "Elo". Returns the card (nullptr without one).
+  Node* FillOnlineResultCard();
+  static std::string PlaceText(int place);  // 1ST, 2ND, 3RD, 4TH ... 11TH
+  // Pays goldReceive 0.5 s later (twice in total with the bonus video).
+  Routine HandleAnimationEndGameUI(bool bonus);
+  void ButtonWathAdsToClaimX2();
+  void HandleWathAdsToClaimX2();
+  void ButtonWathAdsToClaimX3Offline();
+  void ButtonReturnHome();
+  void ButtonRestart();
+  void PanelSetting();
+  // Pause panel: carries on from where the match froze.
+  void ButtonResume();
+  Routine TranstationStartScene(float time);
+  Routine TranstationEndScene(float time, std::string nameScene);
+  Routine HandleAvatar();
 
   // --- construction defaults of fields the online, offline and end steps use ---
   float maxTime = 150;
@@ -119,6 +176,16 @@ class GameManager : public Component {
   virtual void RequestRewardedVideo();
 
   void ChooseModeInterface();
+  // Leaves the networking service (online); nothing to do offline.
+  virtual void Disconnect() {}
+
+ private:
+  void ShowOfflineResult();
+  void ShowOnlineResult();
+  void SetBanner(bool shown, const std::string& text);
+  Node* OnlineCardChild(std::initializer_list<int> path) const;
+  void CreateBossAt(int spawnIndex);
+  void CreateEnemyAt(const std::string& name, int spawnIndex, Node** created);
 };
 
 }  // namespace arena

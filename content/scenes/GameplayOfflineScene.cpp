@@ -2,7 +2,11 @@
 #include "content/scenes/Scenes.h"
 #include "content/fighters/FighterStage.h"
 #if ARENA_HAVE_OFFLINE_WORLD
+#include "content/match/MatchScreens.h"
+#include "content/offline/EnemyTemplates.h"
 #include "content/offline/OfflineArena.h"
+#include "match/AutoplayBrain.h"
+#include "platform/ui/Label.h"
 #endif
 #include "match/GameManager.h"
 #include "platform/core/Node.h"
@@ -19,6 +23,14 @@ void BuildGameplayOfflineScene() {
   FighterStage::AddCameraAndLight(*gm);
   FighterStage::AddControls(*gm);
   OfflineArena::BuildOfflineWorld(*gm);
+  gm->listZombie = EnemyTemplates::ZombieTemplates();
+  MatchScreens::RegisterHitSpark();
+  gm->effectHitGO = MatchScreens::kHitSpark;
+  if (Node* panel = gm->offlineUI.Get())
+    if (Node* clock = panel->GetChild(0)) gm->timeGameplayText = clock->GetComponentInChildren<Label>(true);
+  MatchScreens::BuildCommon(*gm);
+  MatchScreens::BuildOfflineResults(*gm);
+  if (AutoplayBrain::enabled) Node::Create("Autoplay")->AddComponent<AutoplayBrain>();
 #else
   FighterStage::BuildOfflineStage(*gm);  // until the offline map builder and match interface land
 #endif

@@ -1,5 +1,6 @@
 // "Gameplay": the online modes.
 #include "content/scenes/Scenes.h"
+#include "content/match/MatchScreens.h"
 #include "match/GameManager.h"
 #include "platform/core/Node.h"
 
@@ -9,6 +10,8 @@ void BuildGameplayScene() {
   Node* managers = Node::Create("GameManager");
   GameManager* gm = managers->AddComponent<GameManager>();
   gm->statusNetwork = GameManager::StatusNetwork::Online;
+  MatchScreens::BuildCommon(*gm);
+  MatchScreens::BuildOnlineResult(*gm);
 }
 
 }  // namespace arena

@@ -1,0 +1,177 @@
+#include "match/AutoplayBrain.h"
+
+#include <cmath>
+#include <limits>
+
+#include "fighters/Player.h"
+#include "match/GameManager.h"
+#include "match/offline/Enemy.h"
+#include "match/offline/Portal.h"
+#include "match/offline/SupportProp.h"
+#include "platform/core/Node.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PointerEvents.h"
+
+namespace arena {
+
+namespace {
+glm::vec3 Flat(glm::vec3 v) {
+  v.y = 0;
+  return v;
+}
+Node* NodeOf(const Ref<Button>& b) { return b ? b->GetNode() : nullptr; }
+float Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(Flat(a - b)); }
+}  // namespace
+
+void AutoplayBrain::OnUpdate() {
+  GameManager* gm = GameManager::Instance;
+  Player* me = gm ? gm->mainPlayer.Get() : nullptr;
+  if (!me || me->isDeath || gm->statusGame != GameManager::StatusGame::Playing) {
+    ReleaseAll();
+    return;
+  }
+  timeThink_ += Time::DeltaTime();
+  timeRetreat_ -= Time::DeltaTime();
+  if (timeThink_ < thinkInterval) return;
+  timeThink_ = 0;
+  Think(*gm, *me);
+}
+
+AutoplayBrain::Sight AutoplayBrain::Look(const Player& me) const {
+  Sight s;
+  Node* body = me.GetNode();
+  const glm::vec3 from = body->Position();
+  const glm::vec3 forward = glm::normalize(Flat(body->Forward()) + glm::vec3(0, 0, 1e-6f));
+  glm::vec3 centroid(0.0f);
+  float best = std::numeric_limits<float>::max();
+  for (Enemy* e : FindAll<Enemy>()) {
+    if (e->isDeath) continue;
+    const glm::vec3 at = e->GetNode()->Position();
+    const float d = Distance(at, from);
+    if (d < crowdRadius) {
+      ++s.crowd;
+      centroid += at;
+    }
+    const glm::vec3 dir = d > 1e-4f ? Flat(at - from) / d : forward;
+    if (d < reach && glm::dot(dir, forward) > std::cos(glm::radians(strikeDegrees))) s.inReach = true;
+    if (d < best) {
+      best = d;
+      s.enemy = at;
+      s.hasEnemy = true;
+    }
+  }
+  if (s.crowd > 0) s.crowdCentre = centroid / static_cast<float>(s.crowd);
+  s.nearest = best;
+  return s;
+}
+
+void AutoplayBrain::Think(GameManager& gm, Player& me) {
+  const Sight s = Look(me);
+  const glm::vec3 from = me.GetNode()->Position();
+  const bool hurt = me.maxHP > 0 && me.hp < me.maxHP * hurtShare;
+  glm::vec3 goal;
+  bool go = false;
+  // Too many around and no shield: break away, then turn and fight the ones that follow.
+  if (s.crowd >= crowdCount && !ShieldReady(gm) && timeRetreat_ < -retreatRest) timeRetreat_ = retreatSeconds;
+  if (timeRetreat_ > 0 && s.crowd > 0) {
+    glm::vec3 away = Flat(from - s.crowdCentre);
+    const glm::vec3 home = Flat(-from);  // the arena centre is the origin: keep off the walls
+    away = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec3(1, 0, 0);
+    if (glm::length(home) > 1e-3f) away += glm::normalize(home) * std::min(1.0f, glm::length(home) / 20.0f);
+    goal = from + away * 10.0f;
+    go = true;
+  } else if (hurt && FindHealthPack(from, &goal)) {
+    go = true;
+  } else if (s.hasEnemy) {
+    goal = s.enemy;
+    go = true;
+  } else {
+    go = FindPortal(from, &goal);
+  }
+  if (!go) {
+    ReleaseAll();
+    return;
+  }
+  const bool fighting = timeRetreat_ <= 0;
+  Steer(gm, me, goal, fighting ? reach : 0.0f);
+  if (fighting && s.inReach) {
+    Click(NodeOf(gm.attackButton2));                             // the normal strike
+    if (me.isAttackWindReady) Click(NodeOf(gm.attackButton1));   // the skill, once charged
+  }
+  if ((hurt && s.nearest < reach * 2) || s.crowd >= crowdCount) Click(NodeOf(gm.defenseButton));
+}
+
+void AutoplayBrain::Steer(GameManager& gm, Player& me, const glm::vec3& goal, float stopAt) {
+  Node* body = me.GetNode();
+  const glm::vec3 to = Flat(goal - body->Position());
+  const float distance = glm::length(to);
+  const glm::vec3 forward = glm::normalize(Flat(body->Forward()) + glm::vec3(0, 0, 1e-6f));
+  const glm::vec3 dir = distance > 1e-4f ? to / distance : forward;
+  const float off = glm::degrees(std::acos(glm::clamp(glm::dot(forward, dir), -1.0f, 1.0f)));
+  const bool onRight = glm::dot(dir, Flat(body->Right())) > 0;
+  // Let go of one turn control before pressing the other: releasing either one stops turning.
+  const bool turnRight = off > aimDegrees && onRight, turnLeft = off > aimDegrees && !onRight;
+  if (!turnRight) Hold(gm.rotateRightButton.Get(), false, &right_);
+  if (!turnLeft) Hold(gm.rotateLeftButton.Get(), false, &left_);
+  Hold(gm.rotateRightButton.Get(), turnRight, &right_);
+  Hold(gm.rotateLeftButton.Get(), turnLeft, &left_);
+  Hold(gm.runButton.Get(), distance > stopAt && off < runAimDegrees, &run_);
+}
+
+bool AutoplayBrain::ShieldReady(GameManager& gm) const {
+  Button* b = gm.defenseButton.Get();
+  return b && b->IsInteractable();
+}
+
+bool AutoplayBrain::FindHealthPack(const glm::vec3& from, glm::vec3* at) const {
+  float best = std::numeric_limits<float>::max();
+  for (SupportProp* p : FindAll<SupportProp>()) {
+    if (p->type != SupportProp::Type::HP || !p->isReady) continue;
+    const float d = Distance(p->GetNode()->Position(), from);
+    if (d < best) {
+      best = d;
+      *at = p->GetNode()->Position();
+    }
+  }
+  return best < std::numeric_limits<float>::max();
+}
+
+bool AutoplayBrain::FindPortal(const glm::vec3& from, glm::vec3* at) const {
+  float best = std::numeric_limits<float>::max();
+  for (Portal* p : FindAll<Portal>()) {
+    if (p->isDestroy) continue;
+    const float d = Distance(p->GetNode()->Position(), from);
+    if (d < best) {
+      best = d;
+      *at = p->GetNode()->Position();
+    }
+  }
+  return best < std::numeric_limits<float>::max();
+}
+
+void AutoplayBrain::Hold(Node* control, bool pressed, bool* held) {
+  if (pressed == *held) return;
+  *held = pressed;
+  PointerEvents* events = control ? control->GetComponent<PointerEvents>() : nullptr;
+  if (!events) return;
+  const PointerEventData e;
+  if (pressed)
+    events->PointerDown(e);
+  else
+    events->PointerUp(e);
+}
+
+void AutoplayBrain::ReleaseAll() {
+  GameManager* gm = GameManager::Instance;
+  if (!gm) return;
+  Hold(gm->runButton.Get(), false, &run_);
+  Hold(gm->rotateLeftButton.Get(), false, &left_);
+  Hold(gm->rotateRightButton.Get(), false, &right_);
+}
+
+void AutoplayBrain::Click(Node* button) {
+  if (Button* b = button ? button->GetComponent<Button>() : nullptr) b->Click();
+}
+
+}  // namespace arena

@@ -1,0 +1,66 @@
+#pragma once
+// Plays the local fighter of an offline match by itself (`--autoplay`), for tests and as a
+// demo. It presses the same on-screen controls a player does: it turns towards the nearest
+// living enemy (or, with none left, the nearest standing portal), runs while the target is
+// out of reach, strikes whatever is in reach in front, uses the skill when it is charged and
+// raises the shield when hurt or crowded. Crowded without a shield, it breaks away for a
+// moment (towards the arena centre) and turns back on the ones that follow; hurt, it runs to
+// a ready health pack. It decides ten times a second, as a thumb would, and lets go of every
+// control when the match ends.
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace arena {
+
+class Node;
+class GameManager;
+class Player;
+
+class AutoplayBrain : public Component {
+ public:
+  // Set by the program from `--autoplay`; the offline scene adds a brain when it is on.
+  static inline bool enabled = false;
+
+  // --- tuning ---
+  float thinkInterval = 0.1f;  // seconds between decisions
+  float reach = 2.6f;          // strikes closer than this (metres)
+  float aimDegrees = 14.0f;    // turns while the target is further off to one side
+  float runAimDegrees = 50.0f; // runs only while the target is roughly in front
+  float crowdRadius = 4.0f;    // shields when this many enemies are this close ...
+  int crowdCount = 3;
+  float hurtShare = 0.5f;      // ... or when health falls below this share
+  float strikeDegrees = 40.0f; // an enemy this far off the facing is still struck
+  float retreatSeconds = 1.2f; // a break-away lasts this long ...
+  float retreatRest = 1.5f;    // ... and the next one waits this long after it
+
+ protected:
+  void OnUpdate() override;
+
+ private:
+  struct Sight {
+    bool hasEnemy = false;
+    glm::vec3 enemy{0.0f};   // the nearest living enemy
+    float nearest = 0;
+    int crowd = 0;           // living enemies within crowdRadius
+    glm::vec3 crowdCentre{0.0f};
+    bool inReach = false;    // some enemy is in reach and in front
+  };
+  Sight Look(const Player& me) const;
+  void Think(GameManager& gm, Player& me);
+  // Turns towards goal and runs until it is within stopAt.
+  void Steer(GameManager& gm, Player& me, const glm::vec3& goal, float stopAt);
+  bool ShieldReady(GameManager& gm) const;
+  bool FindHealthPack(const glm::vec3& from, glm::vec3* at) const;
+  bool FindPortal(const glm::vec3& from, glm::vec3* at) const;
+  void Hold(Node* control, bool pressed, bool* held);
+  void ReleaseAll();
+  static void Click(Node* button);
+
+  float timeThink_ = 0;
+  float timeRetreat_ = -100;  // > 0 while breaking away
+  bool run_ = false, left_ = false, right_ = false;
+};
+
+}  // namespace arena

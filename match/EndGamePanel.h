@@ -1,0 +1,47 @@
+#pragma once
+// An offline result screen (the level result or the survival result). The match controller
+// sets statusEndGame and shows the screen; the first time the screen runs it pays the match
+// money into "Money" (and "MoneyResult"), unlocks the next level on a Level win, and fills
+// its labels. The tripled-money video adds twice the match money once more.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace arena {
+
+class Label;
+
+class EndGamePanel : public Component {
+ public:
+  enum class StatusEndGame { Win = 0, Draw = 1, Lose = 2, BattleRoyale = 3, Survival = 4 };
+
+  // The screen that last ran its creation step; none once it is gone.
+  static inline EndGamePanel* Instance = nullptr;
+
+  StatusEndGame statusEndGame = StatusEndGame::Win;  // set by the controller before the screen runs
+  Ref<Label> titleEndGameText;                       // authored, not written here
+  Ref<Label> statusEndGameText;                      // "WIN!", "DRAW!" or "LOSE!"
+  int money = 0;                                     // money of the match
+  Ref<Label> moneyText, extraMoneyText;              // payout; the tripled offer (its parent is the button)
+  Ref<Label> eloText;
+  int position = 0;
+  Ref<Label> timeText, zombieText, bossText;         // survival result
+
+  // The tripled-money video was watched: disables the offer, shows three times the money
+  // and pays the other two thirds. Only the first call pays.
+  void WatchAdsX3Money();
+  bool Paid() const { return paid_; }
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  void Pay();
+  bool paid_ = false;
+  bool tripled_ = false;
+};
+
+}  // namespace arena
