@@ -64,15 +64,18 @@ const Room::Object* Room::FindObject(net::ViewId id) const {
 
 void Room::RemoveObject(net::ViewId id) {
   auto it = viewToObject_.find(id);
-  if (it == viewToObject_.end()) {
-    PurgeBufferedFor({id});
-    return;
-  }
+  if (it == viewToObject_.end()) return;
   auto obj = objects_.find(it->second);
   for (auto v : obj->second.viewIds) viewToObject_.erase(v);
   if (Member* m = FindMember(obj->second.owner)) m->viewCount -= obj->second.viewIds.size();
   PurgeBufferedFor(obj->second.viewIds);
   objects_.erase(obj);
+}
+
+void Room::DestroySceneView(DestroyedSceneView destroyed) {
+  if (!net::IsSceneViewId(destroyed.viewId) || !destroyedSceneIds_.insert(destroyed.viewId).second) return;
+  PurgeBufferedFor({destroyed.viewId});
+  destroyedScene_.push_back(std::move(destroyed));
 }
 
 void Room::RemoveObjectsOf(net::ActorNr actor) {

@@ -1,11 +1,13 @@
 #pragma once
 // One room of the server: its members by actor number, the objects instantiated in it (the
-// instantiation cache, in creation order) and its buffered calls (in send order).
+// instantiation cache, in creation order), the scene views the master destroyed (in
+// destruction order) and its buffered calls (in send order).
 // The room server owns rooms and is the only writer.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/net/NetMessages.h"
@@ -63,11 +65,23 @@ class Room {
   void AddObject(Object object);
   // The object that holds view `id`, or nullptr.
   const Object* FindObject(net::ViewId id) const;
-  // Removes the object holding view `id` and every buffered call to its views.
+  // Removes the object holding view `id` and every buffered call to its views (nothing when
+  // no object holds it).
   void RemoveObject(net::ViewId id);
   // Removes every object owned by `actor` (and their buffered calls).
   void RemoveObjectsOf(net::ActorNr actor);
   const std::map<uint64_t, Object>& Objects() const { return objects_; }
+
+  // Scene views (ids 1..999) destroyed by the master: each is destroyed once and for the rest
+  // of the room's life (at most 999 entries). `relay` is the Destroyed message replayed to late
+  // joiners. Purges every buffered call to that view.
+  struct DestroyedSceneView {
+    net::ViewId viewId = 0;
+    std::vector<uint8_t> relay;
+  };
+  bool SceneViewDestroyed(net::ViewId id) const { return destroyedSceneIds_.count(id) != 0; }
+  void DestroySceneView(DestroyedSceneView destroyed);
+  const std::vector<DestroyedSceneView>& DestroyedSceneViews() const { return destroyedScene_; }
 
   // Buffered calls (bounded by the caller).
   void AddBuffered(BufferedCall call);
@@ -85,6 +99,8 @@ class Room {
   uint64_t nextObjectSeq_ = 1;
   std::map<uint64_t, Object> objects_;  // creation order
   std::unordered_map<net::ViewId, uint64_t> viewToObject_;
+  std::vector<DestroyedSceneView> destroyedScene_;  // destruction order
+  std::unordered_set<net::ViewId> destroyedSceneIds_;
   std::vector<BufferedCall> buffered_;
   size_t bufferedBytes_ = 0;
 };

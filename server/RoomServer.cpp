@@ -160,8 +160,8 @@ void RoomServer::Handle(Peer& p, MsgCreateRoom& m) {
   Join(p, ref);
 }
 
-// Seats the peer, then sends it the room, the cached objects and the buffered calls, in that
-// order on the room channel, and tells the others.
+// Seats the peer, then sends it the room, the cached objects, the destroyed scene views and
+// the buffered calls, in that order on the room channel, and tells the others.
 void RoomServer::Join(Peer& p, Room& room) {
   Room::Member& me = room.Seat(p.id, p.nickname);
   p.room = &room;
@@ -180,6 +180,7 @@ void RoomServer::Join(Peer& p, Room& room) {
   std::span<const PeerId> self(&id, 1);
   SendTo(self, Channel::Room, j);
   for (const auto& [key, obj] : room.Objects()) SendBytes(self, Channel::Room, obj.relay);
+  for (const auto& gone : room.DestroyedSceneViews()) SendBytes(self, Channel::Room, gone.relay);
   for (const auto& call : room.Buffered()) SendBytes(self, Channel::Room, call.relay);
   auto others = room.PeersExcept(p.actor);
   SendTo(others, Channel::Room, MsgPlayerJoined{{p.actor, p.nickname}});
@@ -237,19 +238,35 @@ void RoomServer::Handle(Peer& p, MsgInstantiate& m) {
   room.AddObject(std::move(obj));
 }
 
+// Objects: their owner or the master. Scene views: the current master only, once; the
+// destruction is remembered for late joiners.
 void RoomServer::Handle(Peer& p, MsgDestroy& m) {
   Room& room = *p.room;
   ViewId id = m.body.viewId;
-  const Room::Object* obj = room.FindObject(id);
   bool isMaster = room.Master() == p.actor;
-  if (!obj && !(IsSceneViewId(id) && isMaster)) return Drop(p, IsSceneViewId(id) ? DropReason::NotOwner : DropReason::UnknownView);
-  if (obj && obj->owner != p.actor && !isMaster) return Drop(p, DropReason::NotOwner);
+  if (IsSceneViewId(id)) {
+    if (!isMaster) return Drop(p, DropReason::NotOwner);
+    if (room.SceneViewDestroyed(id)) return Drop(p, DropReason::UnknownView);  // e.g. around a master change
+    Room::DestroyedSceneView gone;
+    gone.viewId = id;
+    NetCodec::StampRelay(MsgType::Destroyed, p.actor, current_, gone.relay);
+    SendBytes(room.PeersExcept(p.actor), Channel::Room, gone.relay);
+    room.DestroySceneView(std::move(gone));
+    return;
+  }
+  const Room::Object* obj = room.FindObject(id);
+  if (!obj) return Drop(p, DropReason::UnknownView);
+  if (obj->owner != p.actor && !isMaster) return Drop(p, DropReason::NotOwner);
   room.RemoveObject(id);
   RelayToOthers(p, MsgType::Destroyed, Channel::Room);
 }
 
 bool RoomServer::MayWriteView(const Room& room, ActorNr actor, ViewId id, DropReason& why) const {
   if (IsSceneViewId(id)) {
+    if (room.SceneViewDestroyed(id)) {
+      why = DropReason::UnknownView;
+      return false;
+    }
     why = DropReason::NotOwner;
     return room.Master() == actor;
   }
@@ -265,7 +282,7 @@ bool RoomServer::MayWriteView(const Room& room, ActorNr actor, ViewId id, DropRe
 void RoomServer::Handle(Peer& p, MsgCall& m) {
   Room& room = *p.room;
   ViewId id = m.body.viewId;
-  if (!IsSceneViewId(id) && !room.FindObject(id)) return Drop(p, DropReason::UnknownView);
+  if (IsSceneViewId(id) ? room.SceneViewDestroyed(id) : !room.FindObject(id)) return Drop(p, DropReason::UnknownView);
   CallTarget target = m.body.target;
   if (target == CallTarget::MasterClient) {
     if (room.Master() == p.actor) return;  // ran on the sender at once

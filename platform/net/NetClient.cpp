@@ -105,8 +105,7 @@ void NetClient::SetOfflineMode(bool offline) {
     region_ = "offline";
     pending_.push_back([this] { Notify([](NetListener& l) { l.OnConnectedToMaster(); }); });
   } else {
-    RemoveAllObjects();
-    room_.reset();
+    ResetRoom();
     offline_ = false;
     state_ = ClientState::Disconnected;
     cause_ = DisconnectCause::DisconnectByClientLogic;
@@ -208,8 +207,7 @@ void NetClient::HandleEvent(ClientTransport::Event& e) {
 }
 
 void NetClient::FinishDisconnect(DisconnectCause cause) {
-  RemoveAllObjects();
-  room_.reset();
+  ResetRoom();
   outgoing_.clear();
   transport_.reset();
   inLobby_ = false;
@@ -334,7 +332,10 @@ void NetClient::On(MsgInstantiated& m) {
   AddObject(std::move(obj));
 }
 
-void NetClient::On(MsgDestroyed& m) { RemoveObject(m.body.viewId); }
+void NetClient::On(MsgDestroyed& m) {
+  if (IsSceneViewId(m.body.viewId)) return RemoveSceneView(m.body.viewId);  // the server checked the sender
+  RemoveObject(m.body.viewId);
+}
 
 void NetClient::On(MsgCalled& m) { DispatchCall(m.sender, m.body); }
 
@@ -406,8 +407,7 @@ void NetClient::EnterOfflineRoom(bool created) {
 NetClient::Status NetClient::LeaveRoom() {
   if (state_ != ClientState::Joined) return Fail(Status::NotInRoom);
   Queue(MsgLeaveRoom{}, Channel::Room);
-  RemoveAllObjects();
-  room_.reset();
+  ResetRoom();
   if (offline_) {
     state_ = ClientState::ConnectedToMasterServer;
     pending_.push_back([this] { Notify([](NetListener& l) { l.OnLeftRoom(); }); });
@@ -487,6 +487,15 @@ ViewId NetClient::Instantiate(const std::string& templateName, Vec3 position, Qu
 
 NetClient::Status NetClient::Destroy(ViewId anyView) {
   if (!InRoom()) return Fail(Status::NotInRoom);
+  if (IsSceneViewId(anyView)) {
+    if (!IsMasterClient()) return Fail(Status::NotAllowed);
+    if (SceneViewDestroyed(anyView)) return Fail(Status::UnknownView);
+    MsgDestroy m;
+    m.body.viewId = anyView;
+    Status s = Queue(m, Channel::Room);
+    RemoveSceneView(anyView);
+    return Fail(s);
+  }
   const NetObject* obj = FindObject(anyView);
   if (!obj) return Fail(Status::UnknownView);
   if (obj->owner != myActor_ && !IsMasterClient()) return Fail(Status::NotAllowed);
@@ -519,6 +528,22 @@ void NetClient::RemoveAllObjects() {
   while (!objects_.empty()) RemoveObject(objects_.begin()->first);
 }
 
+// Remembered for the rest of the room; the factory hears of it only when the view is bound here.
+void NetClient::RemoveSceneView(ViewId id) {
+  if (!destroyedScene_.insert(id).second) return;
+  auto v = views_.find(id);
+  if (v == views_.end() || v->second.objectId != 0) return;
+  views_.erase(v);
+  if (factory_) factory_->OnNetDestroySceneView(id);
+}
+
+// Leaving the room: its objects go, and scene destructions no longer apply.
+void NetClient::ResetRoom() {
+  RemoveAllObjects();
+  room_.reset();
+  destroyedScene_.clear();
+}
+
 const NetObject* NetClient::FindObject(ViewId anyView) const {
   auto v = views_.find(anyView);
   if (v == views_.end() || v->second.objectId == 0) return nullptr;
@@ -528,6 +553,10 @@ const NetObject* NetClient::FindObject(ViewId anyView) const {
 
 NetClient::Status NetClient::RegisterSceneView(ViewId id, NetViewBinding* binding) {
   if (!IsSceneViewId(id)) return Fail(Status::InvalidArgument);
+  if (SceneViewDestroyed(id)) {
+    if (factory_) factory_->OnNetDestroySceneView(id);
+    return Fail(Status::UnknownView);
+  }
   views_[id] = ViewEntry{0, binding};
   return Fail(Status::Ok);
 }
@@ -561,7 +590,7 @@ bool NetClient::IsMine(ViewId id) const {
 
 NetClient::Status NetClient::Call(ViewId view, const std::string& method, CallTarget target, NetArgs args) {
   if (!InRoom()) return Fail(Status::NotInRoom);
-  if (!IsSceneViewId(view) && !FindObject(view)) return Fail(Status::UnknownView);
+  if (IsSceneViewId(view) ? SceneViewDestroyed(view) : !FindObject(view)) return Fail(Status::UnknownView);
   MsgCall m;
   m.body.viewId = view;
   m.body.method = method;

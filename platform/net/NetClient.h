@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,11 +103,17 @@ class NetClient {
   ViewId Instantiate(const std::string& templateName, Vec3 position, Quat rotation, uint8_t group = 0,
                      NetArgs data = {}, size_t viewCount = 1);
   // Allowed for the owner and the master client; here at once, elsewhere when it arrives.
+  // A scene view id (1..999) destroys that scene view on every client, the master only; the
+  // room remembers it, so clients that join later drop their copy too.
   Status Destroy(ViewId anyViewOfObject);
   Status LastStatus() const { return lastStatus_; }
   const NetObject* FindObject(ViewId anyView) const;
-  // Scene views have fixed ids 1..999 and belong to the master client.
+  // Scene views have fixed ids 1..999 and belong to the master client. A scene view already
+  // destroyed in this room is not bound: the factory hears OnNetDestroySceneView(id) at once
+  // and the result is UnknownView.
   Status RegisterSceneView(ViewId id, NetViewBinding* binding);
+  // True when the master destroyed scene view `id` in the current room.
+  bool SceneViewDestroyed(ViewId id) const { return destroyedScene_.count(id) != 0; }
   // Attaches the receiving end of an instantiated view (the factory does this).
   Status BindView(ViewId id, NetViewBinding* binding);
   void UnbindView(ViewId id);
@@ -163,6 +170,8 @@ class NetClient {
   void AddObject(NetObject object);
   void RemoveObject(ViewId anyView);
   void RemoveAllObjects();
+  void RemoveSceneView(ViewId id);
+  void ResetRoom();
   void DispatchCall(ActorNr sender, const CallBody& call);
   void SerializeViews();
   void BackToMaster();
@@ -189,6 +198,7 @@ class NetClient {
   NetObjectFactory* factory_ = nullptr;
   std::map<ViewId, NetObject> objects_;  // by first view id
   std::map<ViewId, ViewEntry> views_;    // every known view id: object views and scene views
+  std::set<ViewId> destroyedScene_;      // scene views the master destroyed in this room
   uint32_t nextViewSlot_ = 1;
   int sendRate_ = 30;
   int serializationRate_ = 10;

@@ -6,8 +6,9 @@
 
 namespace arena::net {
 
-// Bumped whenever the wire format changes; a client of another version is refused.
-inline constexpr uint16_t kProtocolVersion = 1;
+// Bumped whenever the wire format or the meaning of a message changes; a client of another
+// version is refused. 2: Destroy of a scene view by the master, remembered for late joiners.
+inline constexpr uint16_t kProtocolVersion = 2;
 // The loopback port the game and arena-server use unless told otherwise.
 inline constexpr uint16_t kDefaultPort = 47800;
 

@@ -27,6 +27,9 @@ class NetObjectFactory {
   virtual ~NetObjectFactory() = default;
   virtual void OnNetInstantiate(const NetObject& object) = 0;
   virtual void OnNetDestroy(const NetObject& object) = 0;
+  // Scene view `id` was destroyed by the master (here, elsewhere, or before this client
+  // joined): remove its node. After this call the id is no longer bound on this client.
+  virtual void OnNetDestroySceneView(ViewId /*id*/) {}
 };
 
 }  // namespace arena::net

@@ -38,9 +38,12 @@ Node* NetworkService::Instantiate(const std::string& templateName, const glm::ve
 }
 
 net::NetClient::Status NetworkService::Destroy(Node* node) {
+  if (!node) return net::NetClient::Status::UnknownView;
   for (const auto& [id, ref] : nodes_) {
     if (ref.Get() == node) return client_.Destroy(id);
   }
+  NetworkView* view = node->GetComponent<NetworkView>();
+  if (view && view->IsSceneView() && view->Service() == this) return client_.Destroy(view->ViewID());
   return net::NetClient::Status::UnknownView;
 }
 
@@ -51,12 +54,18 @@ Node* NetworkService::FindNode(net::ViewId id) const {
   return it == nodes_.end() ? nullptr : it->second.Get();
 }
 
+// A scene view already destroyed in the room comes back through OnNetDestroySceneView at once.
 void NetworkService::RegisterSceneView(NetworkView& view) {
   view.Bind(*this, view.ViewID());
+  sceneViews_[view.ViewID()] = &view;
   client_.RegisterSceneView(view.ViewID(), &view);
 }
 
-void NetworkService::Forget(NetworkView& view) { client_.UnbindView(view.ViewID()); }
+void NetworkService::Forget(NetworkView& view) {
+  auto it = sceneViews_.find(view.ViewID());
+  if (it != sceneViews_.end() && it->second == &view) sceneViews_.erase(it);
+  client_.UnbindView(view.ViewID());
+}
 
 void NetworkService::OnNetInstantiate(const net::NetObject& object) {
   glm::vec3 position(object.position.x, object.position.y, object.position.z);
@@ -84,6 +93,15 @@ void NetworkService::OnNetDestroy(const net::NetObject& object) {
   if (!node) return;
   for (NetworkView* v : node->GetComponentsInChildren<NetworkView>(true)) v->service_ = nullptr;  // ids are gone
   arena::Destroy(node);
+}
+
+void NetworkService::OnNetDestroySceneView(net::ViewId id) {
+  auto it = sceneViews_.find(id);
+  if (it == sceneViews_.end()) return;
+  NetworkView* view = it->second;
+  sceneViews_.erase(it);
+  view->service_ = nullptr;  // the id is gone on this client
+  arena::Destroy(view->GetNode());
 }
 
 }  // namespace arena

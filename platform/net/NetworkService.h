@@ -3,7 +3,9 @@
 // the client once per frame (notifications reach the game on its main thread, at the
 // input-events point), and the object factory that turns a network instantiation into a copy
 // of the registered template of that name, its NetworkViews bound to the object's view ids
-// in tree order. Network destruction destroys that node (at the end of the frame).
+// in tree order. Network destruction destroys that node (at the end of the frame); so does
+// the master's destruction of a scene view, for the node that carries the scene view (also
+// when the scene is built after this client joined a room where it was destroyed).
 //
 // Main(): the service that scene views and game code use; the first one created, unless
 // another calls MakeMain(). Tests may run several services (several clients) in one scene.
@@ -35,7 +37,8 @@ class NetworkService : public EngineService, public net::NetObjectFactory {
   // copy, or nullptr (not in a room, unknown template, no free view id).
   Node* Instantiate(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
                     uint8_t group = 0, net::NetArgs data = {});
-  // Destroys a networked node everywhere (its owner or the master client only).
+  // Destroys a networked node everywhere (its owner or the master client only). A node that
+  // carries a scene view of this service is destroyed on every client (the master only).
   net::NetClient::Status Destroy(Node* node);
   // The local copy of a networked object, by any of its view ids.
   Node* FindNode(net::ViewId id) const;
@@ -51,10 +54,12 @@ class NetworkService : public EngineService, public net::NetObjectFactory {
   // NetObjectFactory
   void OnNetInstantiate(const net::NetObject& object) override;
   void OnNetDestroy(const net::NetObject& object) override;
+  void OnNetDestroySceneView(net::ViewId id) override;
 
  private:
   net::NetClient& client_;
   std::map<net::ViewId, Ref<Node>> nodes_;  // by object id
+  std::map<net::ViewId, NetworkView*> sceneViews_;  // registered and not destroyed (they Forget() first)
   Node* lastCreated_ = nullptr;
 };
 

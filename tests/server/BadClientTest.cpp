@@ -115,6 +115,13 @@ const BadCase kCases[] = {
        return Batch{Encoded(m)};
      },
      DropReason::NotOwner},
+    {"destroy of a scene view by a non-master",
+     [] {
+       MsgDestroy m;
+       m.body.viewId = 5;
+       return Batch{Encoded(m)};
+     },
+     DropReason::NotOwner},
     {"room traffic before hello is over",  // a second hello
      [] { return Batch{Encoded(MsgHello{})}; }, DropReason::WrongPhase},
     {"call flood over the token bucket",
@@ -166,7 +173,11 @@ void RunBadCase(const BadCase& c) {
   for (TestPeer* p : {&a, &b}) {
     EXPECT_LE(p->With("call Spam").size(), c.maxRelayed);
     EXPECT_TRUE(p->With("instantiate Player/Fake").empty());
+    EXPECT_TRUE(p->With("destroy").empty());
   }
+  const server::Room* room = w.net.Server().FindRoom(a.client.CurrentRoom()->name);
+  ASSERT_NE(room, nullptr);
+  EXPECT_TRUE(room->DestroyedSceneViews().empty()) << "nothing remembered for late joiners";
   EXPECT_NE(b.client.FindObject(view), nullptr);
   a.client.Call(view, "StillHere", CallTarget::Others, {NetValue(1)});
   EXPECT_TRUE(w.Until([&] { return b.Has("call StillHere view 1001 from 1 1"); }, 50));

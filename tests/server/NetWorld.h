@@ -100,6 +100,7 @@ class TestPeer : public NetListener, public NetObjectFactory {
     events.push_back("destroy " + std::to_string(o.Id()));
     for (ViewId id : o.viewIds) views.erase(id);
   }
+  void OnNetDestroySceneView(ViewId id) override { events.push_back("destroy-scene " + std::to_string(id)); }
 
   bool Has(const std::string& line) const { return std::find(events.begin(), events.end(), line) != events.end(); }
   // Events that start with `prefix`, in order.

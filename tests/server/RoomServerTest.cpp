@@ -274,6 +274,52 @@ TEST_F(Room2, DestroyIsForTheOwnerOrTheMaster) {
   }
 }
 
+// Scene views 5 and 6 on every client; the master destroys 5.
+TEST_F(Room2, MasterDestroysASceneViewEverywhereAndForLateJoiners) {
+  TestView a5(*a, 5), a6(*a, 6), b5(*b, 5), b6(*b, 6);
+  a->client.RegisterSceneView(5, &a5);
+  a->client.RegisterSceneView(6, &a6);
+  b->client.RegisterSceneView(5, &b5);
+  b->client.RegisterSceneView(6, &b6);
+  b->client.Call(5, "Purged", CallTarget::AllBuffered);
+  a->client.Call(6, "Kept", CallTarget::AllBuffered);
+  w.Frames(5);
+  EXPECT_EQ(b->client.Destroy(5), NetClient::Status::NotAllowed) << "scene views belong to the master";
+  EXPECT_EQ(a->client.Destroy(5), NetClient::Status::Ok);
+  EXPECT_TRUE(a->Has("destroy-scene 5")) << "here at once";
+  EXPECT_EQ(a->client.Destroy(5), NetClient::Status::UnknownView) << "once only";
+  b->client.Call(5, "TooLate", CallTarget::AllBuffered);  // crosses the destruction: dropped by the server
+  ASSERT_TRUE(w.Until([&] { return b->Has("destroy-scene 5"); }));
+  w.Frames(5);
+  EXPECT_EQ(b->client.Call(5, "After", CallTarget::Others), NetClient::Status::UnknownView);
+  EXPECT_TRUE(a->With("call TooLate").empty());
+  EXPECT_EQ(w.net.Server().Metrics().Drops(DropReason::UnknownView), 1u);
+  const server::Room* room = w.net.Server().FindRoom("room-1");
+  ASSERT_NE(room, nullptr);
+  ASSERT_EQ(room->Buffered().size(), 1u) << "the buffered call on the destroyed view is purged";
+  EXPECT_EQ(room->Buffered()[0].viewId, 6);
+
+  // A late joiner whose scene is built before it joins drops view 5 on joining; one built
+  // after joining drops it on registering. View 6 still gets its buffered call.
+  TestPeer& c = w.Add("c");
+  TestView c5(c, 5), c6(c, 6);
+  c.client.RegisterSceneView(5, &c5);
+  c.client.RegisterSceneView(6, &c6);
+  c.Matchmake("K", 4);
+  ASSERT_TRUE(w.Until([&] { return c.client.InRoom(); }));
+  w.Frames(5);
+  std::vector<std::string> expected = {"joined room-1", "destroy-scene 5", "call Kept view 6 from 1"};
+  std::vector<std::string> got;
+  for (const auto& e : c.events) {
+    if (e.rfind("joined", 0) == 0 || e.rfind("destroy", 0) == 0 || e.rfind("call", 0) == 0) got.push_back(e);
+  }
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(c.client.RegisterSceneView(5, &c5), NetClient::Status::UnknownView);
+  EXPECT_EQ(c.With("destroy-scene 5").size(), 2u);
+  EXPECT_EQ(c.client.RegisterSceneView(6, &c6), NetClient::Status::Ok);
+  for (TestPeer* p : {a, b, &c}) p->client.UnbindView(6);
+}
+
 TEST_F(Room2, LeavingClientsObjectsDisappearEverywhereAndFromTheCache) {
   TestPeer& c = Join("c");
   ViewId byB = b->client.Instantiate("Player/Rogue", {}, {});

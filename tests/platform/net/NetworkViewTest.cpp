@@ -55,7 +55,7 @@ class NetworkViewTest : public ::testing::Test {
       c->Connect(net.NewTransport(), "loopback", 0);
     }
     Pump(10);
-    a.CreateRoom("r", 2, {}, {});
+    a.CreateRoom("r", 3, {}, {});  // room for a late joiner
     Pump(10);
     b.JoinRandomRoom({}, 0);
     Pump(10);
@@ -71,6 +71,15 @@ class NetworkViewTest : public ::testing::Test {
     }
   }
   std::vector<Streamed*> Copies() { return FindAll<Streamed>(); }
+  // A scene node with scene view `id`, built as the scene builds it, for `service`'s client.
+  static NetworkView* SceneNode(NetworkService& service, const char* name, ViewId id) {
+    service.MakeMain();
+    Node* n = Node::Create(name);
+    Scene::BuildScope build;
+    NetworkView* view = n->AddComponent<NetworkView>();
+    view->SetSceneViewId(id);
+    return view;
+  }
 
   server::LoopbackNetwork net{{}};
   NetClient a{net.Clock()};
@@ -131,6 +140,38 @@ TEST_F(NetworkViewTest, NetworkDestroyRemovesTheNodesAndALeaverTakesItsObjects) 
   b.LeaveRoom();
   Pump(10);
   EXPECT_EQ(Copies().size(), 0u) << "b's object is gone on a, and b dropped its copies on leaving";
+}
+
+TEST_F(NetworkViewTest, MasterDestroysASceneNodeEverywhereAndForALateJoiner) {
+  Ref<Node> onA = SceneNode(serviceA, "PickupA", 7)->GetNode();
+  Ref<Node> onB = SceneNode(serviceB, "PickupB", 7)->GetNode();
+  Ref<Node> keptOnB = SceneNode(serviceB, "ManagerB", 8)->GetNode();
+  EXPECT_EQ(serviceB.Destroy(onB), NetClient::Status::NotAllowed) << "not the master";
+  Pump(5);
+  ASSERT_TRUE(onA && onB);
+  EXPECT_EQ(serviceA.Destroy(onA), NetClient::Status::Ok);
+  EXPECT_TRUE(onA) << "removed at the end of the frame";
+  Pump(5);
+  EXPECT_FALSE(onA);
+  EXPECT_FALSE(onB) << "gone on the other client";
+  EXPECT_TRUE(keptOnB);
+
+  // A third client joins afterwards and builds the scene once it is in the room.
+  NetClient c{net.Clock()};
+  NetworkService serviceC{c};
+  c.Connect(net.NewTransport(), "loopback", 0);
+  for (int i = 0; i < 20 && !c.InRoom(); ++i) {
+    if (c.State() == NetClient::ClientState::JoinedLobby) c.JoinRandomRoom({}, 0);
+    Pump(1);
+    c.Service();
+  }
+  ASSERT_TRUE(c.InRoom());
+  Ref<Node> onC = SceneNode(serviceC, "PickupC", 7)->GetNode();
+  Ref<Node> keptOnC = SceneNode(serviceC, "ManagerC", 8)->GetNode();
+  Pump(1);
+  EXPECT_FALSE(onC) << "the late joiner does not keep the destroyed scene node";
+  EXPECT_TRUE(keptOnC);
+  Scene::DestroyEverything();  // while serviceC is alive: its scene view forgets itself there
 }
 
 TEST_F(NetworkViewTest, SceneViewsBelongToTheMaster) {
