@@ -40,7 +40,8 @@ const char* UsageText() {
   return R"(usage: arena [options]
   --headless            run without a window on a virtual clock (tests, automation, bots)
   --realtime            with --headless: pace the virtual clock to the wall clock
-  --frame-time S        with --headless: length of one virtual frame (default 0.016667)
+  --frame-time S        length of one virtual frame (default 0.016667 with --headless); with a
+                        window it runs the virtual clock too (repeatable recordings)
   --seconds S           stop after S seconds of game clock
   --frames N            stop after N frames
   --scene NAME          first scene (default Splash)
@@ -94,6 +95,7 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string* error) {
          double t = 0;
          if (!ToDouble(v, t) || t <= 0 || t > 1) return false;
          o.frameTime = static_cast<float>(t);
+         o.frameTimeGiven = true;
          return true;
        }}},
       {"--frames", {true, [&](const std::string& v) {

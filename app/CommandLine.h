@@ -16,6 +16,7 @@ struct Options {
   long frames = -1;                 // run length in frames; < 0: until quit
   bool realtime = false;            // headless: pace the virtual clock to the wall clock
   float frameTime = 1.0f / 60.0f;   // headless virtual frame length
+  bool frameTimeGiven = false;      // --frame-time: a window runs the virtual clock too
   std::string script;
   bool dumpTree = false;
   bool prefsDump = false;

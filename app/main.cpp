@@ -77,7 +77,7 @@ int Run(const Options& options) {
 
   engine.LoadSceneNow(options.scene);
   Engine::RunOptions run;
-  run.fixedDelta = options.headless ? options.frameTime : -1.0f;
+  run.fixedDelta = options.headless || options.frameTimeGiven ? options.frameTime : -1.0f;
   run.realtime = options.realtime;
   run.maxFrames = options.frames;
   run.maxSeconds = options.seconds;
