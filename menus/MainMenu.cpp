@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenFade.h"
 #include "save/PrefsKeys.h"
 #include "save/SaveData.h"
 #include "settings/SoundManager.h"
@@ -90,7 +91,7 @@ void MainMenu::OnStart() {
   }
   SetProfileLabels();
   if (!SaveData::IsFlagSet(PrefsKeys::FirstPlayername)) SetActive(namePlayerPanel, true);
-  fadeIn_ = StartRoutine(FadeIn(1.0f));
+  fadeIn_ = StartRoutine(FadeIn(bgTranstation, 1.0f));
   StartRoutine(HidePortraitModels());
   UpdateMainMenuUI();
   // The rewarded video is requested here once the ads service exists.
@@ -128,7 +129,8 @@ void MainMenu::OnClickPlay() {
     fadingOut_ = true;
     StopRoutine(fadeIn_);  // pressed during the fade-in: the fade-out takes over the overlay
     const bool online = Prefs::GetString(PrefsKeys::OfflineMode).empty();
-    StartRoutine(FadeOut(1.0f, online ? "Gameplay" : "GameplayOffline"));
+    const std::string scene = online ? "Gameplay" : "GameplayOffline";
+    StartRoutine(FadeOut(bgTranstation, 1.0f, [scene] { Scene::LoadScene(scene); }));
   }
   PlayClick();
 }
@@ -226,47 +228,6 @@ void MainMenu::OnUpdate() {
 }
 
 // --- fades and the portrait models ---
-
-Routine MainMenu::FadeIn(float seconds) {
-  Image* overlay = bgTranstation.Get();
-  if (!overlay) co_return;
-  overlay->GetNode()->SetActive(true);
-  overlay->SetColor(glm::vec4(0, 0, 0, 1));
-  float elapsed = 0;
-  for (;;) {
-    overlay = bgTranstation.Get();
-    if (!overlay) co_return;
-    if (!(overlay->Color().a > 0)) {
-      overlay->GetNode()->SetActive(false);
-      co_return;
-    }
-    elapsed += Time::DeltaTime();
-    overlay->SetAlpha(std::clamp(1.0f - elapsed / seconds, 0.0f, 1.0f));
-    co_await WaitFrame();
-  }
-}
-
-Routine MainMenu::FadeOut(float seconds, std::string scene) {
-  Image* overlay = bgTranstation.Get();
-  if (!overlay) {
-    Scene::LoadScene(scene);
-    co_return;
-  }
-  overlay->GetNode()->SetActive(true);
-  overlay->SetColor(glm::vec4(0, 0, 0, 0));
-  float elapsed = 0;
-  for (;;) {
-    overlay = bgTranstation.Get();
-    if (!overlay) co_return;
-    if (overlay->Color().a >= 1.0f) {
-      Scene::LoadScene(scene);
-      co_return;
-    }
-    elapsed += Time::DeltaTime();
-    overlay->SetAlpha(std::clamp(elapsed / seconds, 0.0f, 1.0f));
-    co_await WaitFrame();
-  }
-}
 
 Routine MainMenu::HidePortraitModels() {
   co_await WaitSeconds(0.2f);

@@ -98,8 +98,6 @@ class MainMenu : public Component {
   void ApplyModeRow(int type);
   void SetProfileLabels();
   void SetRatingRow(int row, int rating, int level);
-  Routine FadeIn(float seconds);
-  Routine FadeOut(float seconds, std::string scene);
   Routine HidePortraitModels();
   bool fadingOut_ = false;
   RoutineHandle fadeIn_;
