@@ -73,7 +73,7 @@ Label* ResultRow(Node* window, const std::string& name, float y, const std::stri
 // The money line, the tripled-money offer and the way home, shared by both result windows.
 void ResultFooter(Node* window, EndGamePanel* panel, GameManager& gm, float y) {
   Node* money = ui::Rect("Money", window, Anchor::Top, {0, y}, {kResultWindow.x - 160, 100});
-  Node* coin = ui::Rect("Coin", money, Anchor::Left, {150, 0}, {80, 80});
+  Node* coin = ui::Rect("Coin", money, Anchor::Left, {70, 0}, {80, 80});
   ui::AddIcon(coin, IconAtlas::Icon::Coin, palette::kGold);
   panel->moneyText = ui::TextChild("Label", money, "MONEY: +0$", 60.0f, palette::kGold);
   Button* extra = ui::MakeButton("ExtraMoney", window, Anchor::Bottom, {-230, -60}, kWideButton, "", palette::kPurple);
