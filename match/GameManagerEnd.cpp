@@ -11,6 +11,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScreenFade.h"
 #include "platform/ui/Label.h"
 #include "save/PrefsKeys.h"
 #include "settings/SoundManager.h"
@@ -193,45 +194,10 @@ void GameManager::ButtonRestart() {
   PlayClick();
 }
 
-Routine GameManager::TranstationStartScene(float time) {
-  Image* overlay = bgTranstation.Get();
-  if (!overlay) co_return;
-  overlay->GetNode()->SetActive(true);
-  overlay->SetColor(glm::vec4(0, 0, 0, 1));
-  float t = 0;
-  for (;;) {
-    overlay = bgTranstation.Get();
-    if (!overlay) co_return;
-    if (!(overlay->Color().a > 0)) {
-      overlay->GetNode()->SetActive(false);
-      co_return;
-    }
-    t += Time::DeltaTime();
-    overlay->SetAlpha(std::clamp(1.0f - t / time, 0.0f, 1.0f));
-    co_await WaitFrame();
-  }
-}
+Routine GameManager::TranstationStartScene(float time) { return FadeIn(bgTranstation, time); }
 
 Routine GameManager::TranstationEndScene(float time, std::string nameScene) {
-  Image* overlay = bgTranstation.Get();
-  if (!overlay) {
-    Scene::LoadScene(nameScene);
-    co_return;
-  }
-  overlay->GetNode()->SetActive(true);
-  overlay->SetColor(glm::vec4(0, 0, 0, 0));
-  float t = 0;
-  for (;;) {
-    overlay = bgTranstation.Get();
-    if (!overlay) co_return;
-    if (overlay->Color().a >= 1.0f) {
-      Scene::LoadScene(nameScene);
-      co_return;
-    }
-    t += Time::DeltaTime();
-    overlay->SetAlpha(std::clamp(t / time, 0.0f, 1.0f));
-    co_await WaitFrame();
-  }
+  return FadeOut(bgTranstation, time, [nameScene] { Scene::LoadScene(nameScene); });
 }
 
 Routine GameManager::HandleAvatar() {
