@@ -135,7 +135,7 @@ Node* MatchScreens::BuildCommon(GameManager& gm) {
   gm.statusNetworkText = ui::TextChild("Text", banner, "", 110.0f, palette::kGold);
   banner->SetActive(false);
   // Pause: a button top right, and its panel.
-  Button* pause = ui::MakeButton("PauseButton", canvas, Anchor::TopRight, {-40, 40}, {120, 120}, "", palette::kPanel);
+  Button* pause = ui::MakeButton("PauseButton", canvas, Anchor::TopRight, {-430, 40}, {120, 120}, "", palette::kPanel);  // left of the mini-map
   ui::AddIcon(ui::Fill("Icon", pause->GetNode(), 28), IconAtlas::Icon::Pause, palette::kWhite);
   OnClick(pause, Handle(gm), [](GameManager& g) { g.PanelSetting(); });
   Node* popup = ui::MakeModal("PausePanel", canvas, kPauseWindow, "PAUSED");
