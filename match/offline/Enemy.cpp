@@ -367,15 +367,22 @@ void Enemy::HandleSkillBoss3() {
   }
 }
 
-// Burst: once the "Attack02" swing shows, a particle burst with a volume for 1.2 s.
-void Enemy::HandleSkillBoss4() {
-  if (LayerStateIs(0, "Attack02")) isStartSkill = true;
+// The shared start of the timed skills: ask for the "Skill" animation once, and once the
+// skill's own swing state shows, run the skill clock. False until the swing has shown.
+bool Enemy::AdvanceSkillClock(const char* skillState) {
+  if (LayerStateIs(0, skillState)) isStartSkill = true;
   if (onceTimeSkillAnimation) {
     onceTimeSkillAnimation = false;
     SetAnimBool("Skill", true);
   }
-  if (!isStartSkill) return;
+  if (!isStartSkill) return false;
   timeSkill += Time::DeltaTime();
+  return true;
+}
+
+// Burst: once the "Attack02" swing shows, a particle burst with a volume for 1.2 s.
+void Enemy::HandleSkillBoss4() {
+  if (!AdvanceSkillClock("Attack02")) return;
   Node* effect = SkillEffect();
   Node* burst = effect ? effect->GetChild(0) : nullptr;
   if (timeSkill >= 0.3f && onceTimeSkill) {
@@ -397,13 +404,7 @@ void Enemy::HandleSkillBoss4() {
 
 // Area drop: a copy of skillBoss5 lands under the target; its volume opens at 1.4 s.
 void Enemy::HandleSkillBoss5() {
-  if (LayerStateIs(0, "Attack03")) isStartSkill = true;
-  if (onceTimeSkillAnimation) {
-    onceTimeSkillAnimation = false;
-    SetAnimBool("Skill", true);
-  }
-  if (!isStartSkill) return;
-  timeSkill += Time::DeltaTime();
+  if (!AdvanceSkillClock("Attack03")) return;
   if (timeSkill >= 0.1f && onceTimeSkill) {
     onceTimeSkill = false;
     if (Node* aim = target.Get()) {
@@ -434,13 +435,7 @@ void Enemy::HandleSkillBoss5() {
 
 // Pulsing zone: skillBoss6 shows and pulses for 6 s (see the effect timer).
 void Enemy::HandleSkillBoss6() {
-  if (LayerStateIs(0, "Attack02")) isStartSkill = true;
-  if (onceTimeSkillAnimation) {
-    onceTimeSkillAnimation = false;
-    SetAnimBool("Skill", true);
-  }
-  if (!isStartSkill) return;
-  timeSkill += Time::DeltaTime();
+  if (!AdvanceSkillClock("Attack02")) return;
   if (timeSkill >= 0.2f && onceTimeSkill) {
     onceTimeSkill = false;
     isDisableEffect = true;

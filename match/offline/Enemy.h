@@ -130,6 +130,7 @@ class Enemy : public Component, public EnemyStrikeSource {
   Node* SkillEffect() const;  // child 4
   void SetAnimBool(const char* name, bool value);
   bool LayerStateIs(int layer, const char* state) const;
+  bool AdvanceSkillClock(const char* skillState);
 
   bool ranMove_ = false, ranAttack_ = false, ranSkill_ = false;
 };
