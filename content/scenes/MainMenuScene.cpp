@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/menus/GameDatabase.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/UiKit.h"
 #include "menus/CreatorPlayername.h"
@@ -427,6 +428,7 @@ void BuildMainMenuScene() {
   Node* managers = Node::Create("MainMenu");
   MainMenu* menu = managers->AddComponent<MainMenu>();
   Node::Create("SoundManager")->AddComponent<SoundManager>();
+  BuildGameDatabase();
 
   BuildStage(menu);
   Node* canvas = MakeCanvas("Canvas");
