@@ -52,6 +52,9 @@ void AddSkill(AnimatorController::Layer& base, FighterAnimation::SkillStyle styl
       s.clip = HumanoidClips::Cast();
       s.AddEvent(0.45f, "PlayTornadoEffect");
       s.AddEvent(0.5f, "PlaySkillEffect");
+      // No blade touches in a cast, but its end still closes the swing: a bot gets its
+      // navigation agent back here.
+      s.AddEvent(0.8f, "SetBoxTriggerWeaponFalse");
       break;
   }
   s.AddEvent(0.85f, "StopWaveEffect");

@@ -34,6 +34,10 @@
 #if HAVE_ARENA_FX
 #include "platform/fx/ParticleSystem.h"
 #endif
+#if HAVE_ARENA_NAV
+#include "fighters/AI.h"
+#include "platform/nav/NavMeshAgent.h"
+#endif
 
 namespace arena {
 namespace {
@@ -273,6 +277,19 @@ void BuildWeapon(Node* weaponNode, Player* player, int idCharacter) {
 #endif
 }
 
+// A bot walks the arena's navigation mesh with its agent, driven by its brain.
+void BuildBotBrain([[maybe_unused]] Node* root) {
+#if HAVE_ARENA_NAV
+  auto* agent = root->AddComponent<NavMeshAgent>();
+  agent->speed = 0;  // the brain gives it the fighter's run speed
+  agent->acceleration = FighterTemplates::kBotAcceleration;
+  agent->angularSpeed = FighterTemplates::kBotAngularSpeed;
+  agent->radius = FighterTemplates::kBotRadius;
+  agent->height = kBodyHeight;
+  root->AddComponent<AI>();
+#endif
+}
+
 void BindSkillLaunch(Animator* animator, Node* skillEffect) {
   Ref<Node> effect(skillEffect);
   animator->RegisterHandler("PlaySkillEffect", [effect](const AnimationEvent&) {
@@ -328,6 +345,7 @@ Node* FighterTemplates::Build(int idCharacter, bool isAI) {
   BindSkillLaunch(animator, root->FindChild("SkillEffect"));
   if (Node* weapon = CharacterModels::FindWeapon(model)) BuildWeapon(weapon, player, idCharacter);
   BuildBodyPhysics(root);
+  if (isAI) BuildBotBrain(root);
   return root;
 }
 

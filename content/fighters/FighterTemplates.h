@@ -37,6 +37,10 @@ class FighterTemplates {
   static constexpr float kSkillDrug = 0.985f;     // the skill effect slows a little each step
   static constexpr float kSkillRepeatingTime = 1.0f;
   static constexpr float kTornadoLifeTime = 1.4f;
+  // The bots' navigation agent.
+  static constexpr float kBotAcceleration = 40.0f;
+  static constexpr float kBotAngularSpeed = 360.0f;
+  static constexpr float kBotRadius = 0.5f;
   // Layer of the mini-map icons: only the mini-map cameras draw it.
   static constexpr int kMiniMapLayer = 8;
 
