@@ -298,7 +298,9 @@ TEST_F(BotBrainTest, Strike_SoloWithinThreeTenthsSkillFirstShieldWithIt) {
   ASSERT_GE(second, 0) << "seed " << seed;
   ASSERT_EQ(ViewOf(bot)->Count("Defense"), 1) << "seed " << seed;
   for (const auto& s : ViewOf(bot)->sent) {
-    if (s.method == "Defense") EXPECT_NEAR(s.at, second, 2 * kFrame);
+    if (s.method == "Defense") {
+      EXPECT_NEAR(s.at, second, 2 * kFrame);
+    }
   }
 }
 
