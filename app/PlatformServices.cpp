@@ -46,9 +46,11 @@ PlatformServices::~PlatformServices() {
     if (network_) engine_->RemoveService(&network_->Service());
 #endif
   }
+  network_.reset();  // disconnects before the embedded server stops
 }
 
-bool PlatformServices::Create(Engine& engine, const Options& options, std::string* error, int* exitCode) {
+bool PlatformServices::Create(Engine& engine, const Options& options, std::string* error, int* exitCode,
+                              NetworkHooks network) {
   engine_ = &engine;
   Screen::SetSize(options.windowWidth, options.windowHeight);
   DebugDraw::SetEnabled(options.debugDraw);
@@ -106,7 +108,16 @@ bool PlatformServices::Create(Engine& engine, const Options& options, std::strin
 #endif
   // --- network client ---
 #if HAVE_ARENA_NET
-  network_ = std::make_shared<NetSession>(options.server, kGameVersion);
+  if (!network.connect) {
+    const std::string server = options.server;
+    network.connect = [this, server](net::NetClient& client, std::string& note) {
+      net::NetConnector::Options connect;
+      connect.server = server;
+      return connector_.Connect(client, connect, note);
+    };
+  }
+  network_ = std::make_shared<NetSession>(options.server, kGameVersion, std::move(network.connect),
+                                          std::move(network.clock));
   engine.AddService(&network_->Service());
 #endif
   // --- ads ---

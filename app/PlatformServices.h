@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/NetConnector.h"
 #include "platform/core/Engine.h"
+#include "platform/net/NetSession.h"
 
 namespace arena {
-
-class NetSession;
 
 // The version string peers must share to meet in a room.
 inline constexpr const char* kGameVersion = "arena-1.0";
@@ -20,7 +20,14 @@ class PlatformServices {
  public:
   // Returns false with *error and *exitCode set when a required service cannot start
   // (no OpenGL ES 3.0 context for a windowed run, say).
-  bool Create(Engine& engine, const Options& options, std::string* error, int* exitCode);
+  // How the network client reaches a room server. Empty: the command line's --server, else
+  // the loopback default, starting the embedded server when nothing answers there.
+  struct NetworkHooks {
+    NetSession::ConnectFunction connect;
+    net::NetClient::Clock clock;
+  };
+  bool Create(Engine& engine, const Options& options, std::string* error, int* exitCode, NetworkHooks network = {});
+  NetSession* Network() const { return network_.get(); }
   // Work at the end of a run (the --screenshot picture).
   void Finish(const Options& options);
   ~PlatformServices();
@@ -28,7 +35,8 @@ class PlatformServices {
  private:
   Engine* engine_ = nullptr;
   std::vector<std::unique_ptr<EngineService>> services_;
-  std::shared_ptr<NetSession> network_;  // the room-service connection (and any embedded server)
+  net::NetConnector connector_;          // finds a room server, or starts the embedded one
+  std::shared_ptr<NetSession> network_;  // the room-service connection (goes before the connector)
   void Add(Engine& engine, std::unique_ptr<EngineService> service);
 };
 

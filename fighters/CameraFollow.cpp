@@ -9,12 +9,12 @@
 namespace arena {
 
 void CameraFollow::OnCreate() {
-  Instance = this;
+  RegisterInstance();
   myTransform = GetNode();
 }
 
 void CameraFollow::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  UnregisterInstance();
 }
 
 void CameraFollow::OnStart() {

@@ -10,15 +10,15 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/World.h"
 #include "platform/core/Object.h"
 
 namespace arena {
 
 class Player;
 
-class CameraFollow : public Component {
+class CameraFollow : public Component, public SceneSingleton<CameraFollow> {
  public:
-  static inline CameraFollow* Instance = nullptr;
   static constexpr float kZoomSeconds = 1.0f;
 
   Ref<Node> camera;                     // the node of the camera on this object

@@ -17,10 +17,10 @@ void Write(const Ref<Label>& label, const std::string& text) {
 std::string MoneyLine(int amount) { return "MONEY: +" + std::to_string(amount) + "$"; }
 }  // namespace
 
-void EndGamePanel::OnCreate() { Instance = this; }
+void EndGamePanel::OnCreate() { RegisterInstance(); }
 
 void EndGamePanel::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  UnregisterInstance();
 }
 
 void EndGamePanel::OnStart() { Pay(); }

@@ -6,18 +6,18 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/World.h"
 #include "platform/core/Object.h"
 
 namespace arena {
 
 class Label;
 
-class EndGamePanel : public Component {
+class EndGamePanel : public Component, public SceneSingleton<EndGamePanel> {
  public:
   enum class StatusEndGame { Win = 0, Draw = 1, Lose = 2, BattleRoyale = 3, Survival = 4 };
 
   // The screen that last ran its creation step; none once it is gone.
-  static inline EndGamePanel* Instance = nullptr;
 
   StatusEndGame statusEndGame = StatusEndGame::Win;  // set by the controller before the screen runs
   Ref<Label> titleEndGameText;                       // authored, not written here

@@ -8,13 +8,13 @@
 namespace arena {
 
 void GameManager::OnCreate() {
-  Instance = this;
+  RegisterInstance();
   // networkView: the view on this node, once the network layer provides it.
   extraTimeWaiting = Random::Range(0, 7);  // 0-6 inclusive; every client draws its own
 }
 
 void GameManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  UnregisterInstance();
 }
 
 void GameManager::OnStart() {

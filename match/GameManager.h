@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/World.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -25,13 +26,12 @@ class SpawnZombie;
 class ProtectObject;
 class Portal;
 
-class GameManager : public Component {
+class GameManager : public Component, public SceneSingleton<GameManager> {
  public:
   enum class StatusNetwork { Offline = 0, Online = 1 };
   enum class StatusGame { Nothing = 0, SearchingForPlayer = 1, Start = 2, Playing = 3, End = 4 };
   enum class TypeOffline { KillAll = 0, Rescue = 1, Protect = 2, Destroy = 3, Survival = 4 };
 
-  static inline GameManager* Instance = nullptr;
 
   // --- shared match state ---
   Ref<NetworkView> networkView;            // found at creation; none offline

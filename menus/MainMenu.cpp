@@ -65,7 +65,7 @@ float BarWidth(int rating) { return std::clamp(static_cast<float>(rating) / 15.0
 }  // namespace
 
 void MainMenu::OnCreate() {
-  Instance = this;
+  RegisterInstance();
   const bool firstRun = Prefs::GetString(PrefsKeys::FirstElo).empty();
   SaveData::SeedMainMenu();
   if (firstRun) SetupDatabase();  // the seeding writes the base ratings on the very first run
@@ -73,7 +73,7 @@ void MainMenu::OnCreate() {
 }
 
 void MainMenu::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  UnregisterInstance();
 }
 
 void MainMenu::SetupDatabase() { SaveData::WriteBaseRatings(); }

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/World.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -20,9 +21,8 @@ class Image;
 class Label;
 class Button;
 
-class MainMenu : public Component {
+class MainMenu : public Component, public SceneSingleton<MainMenu> {
  public:
-  static inline MainMenu* Instance = nullptr;
   static constexpr int kTrialSweepIds = 22;  // trial keys 0-21 are swept (ids 12-21 have no character)
 
   // --- scene references ---

@@ -36,10 +36,10 @@ void WriteCounter(const Ref<Label>& label, int value) { OfflineDisplay::SetText(
 
 }  // namespace
 
-void NetworkManager::OnCreate() { Instance = this; }
+void NetworkManager::OnCreate() { RegisterInstance(); }
 
 void NetworkManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  UnregisterInstance();
 }
 
 void NetworkManager::OnStart() {

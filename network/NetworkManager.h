@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/World.h"
 #include "platform/core/Object.h"
 
 namespace arena {
@@ -25,9 +26,8 @@ namespace arena {
 class Player;
 class Label;
 
-class NetworkManager : public Component {
+class NetworkManager : public Component, public SceneSingleton<NetworkManager> {
  public:
-  static inline NetworkManager* Instance = nullptr;
   static constexpr float kArenaRefreshDelay = 4.0f;
 
   int idMap = 0;                            // always 0 offline

@@ -5,16 +5,15 @@
 namespace arena {
 
 void SoundManager::OnCreate() {
-  if (Instance && Instance != this) {
+  if (!RegisterFirstInstance()) {
     Destroy(GetNode());
     return;
   }
-  Instance = this;
   GetNode()->SetPersistent(true);
 }
 
 void SoundManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  UnregisterInstance();
 }
 
 void SoundManager::PlayClickRight() { ++clicksPlayed; }

@@ -3,12 +3,12 @@
 // across every later scene load; a second copy made when the menu is entered again
 // removes itself at once.
 #include "platform/core/Component.h"
+#include "platform/core/World.h"
 
 namespace arena {
 
-class SoundManager : public Component {
+class SoundManager : public Component, public SceneSingleton<SoundManager> {
  public:
-  static inline SoundManager* Instance = nullptr;
 
   // The positive click that nearly every button plays, and the negative one.
   void PlayClickRight();

@@ -14,17 +14,16 @@
 #include "platform/audio/AudioSynth.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/core/World.h"
 
 namespace arena {
 
 namespace {
-AudioService* current = nullptr;
-
 int MixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
 AudioService::AudioService(bool openDevice) {
-  current = this;
+  World::Current().Set<AudioService>(this);
   AudioLibrary::Load();
   if (!openDevice) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -50,10 +49,10 @@ AudioService::~AudioService() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  if (current == this) current = nullptr;
+  World::ClearEverywhere<AudioService>(this);
 }
 
-AudioService* AudioService::Current() { return current; }
+AudioService* AudioService::Current() { return World::Current().Find<AudioService>(); }
 
 void AudioService::AfterUpdate(float /*deltaTime*/) {
   std::vector<Ref<AudioSource>> sources;

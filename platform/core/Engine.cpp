@@ -11,34 +11,41 @@
 #include "platform/core/Time.h"
 
 namespace arena {
-namespace {
-Engine* current = nullptr;
-}
 
 Engine::Engine() {
-  ARENA_ASSERT(current == nullptr, "only one engine at a time");
-  current = this;
+  // The first engine runs the default world (where set-up made before it landed); an engine
+  // made while another is alive gets a world of its own.
+  if (World::Default().GetEngine() == nullptr) {
+    world_ = &World::Default();
+  } else {
+    ownWorld_ = std::make_unique<World>();
+    world_ = ownWorld_.get();
+  }
+  world_->engine_ = this;
+  World::MakeCurrent(world_);
   Time::ResetAll();
-  static bool listening = false;
-  if (listening) return;
-  listening = true;
-  Scene::AddSceneUnloadingListener([](const std::string& name) {
-    if (current)
-      for (EngineService* s : current->services_) s->SceneUnloading(name);
-  });
-  Scene::AddSceneLoadedListener([](const std::string& name) {
-    if (current)
-      for (EngineService* s : current->services_) s->SceneLoaded(name);
-  });
 }
 
 Engine::~Engine() {
+  World* previous = World::MakeCurrent(world_);
   Scene::DestroyEverything();
   for (EngineService* s : services_) s->Shutdown();
-  current = nullptr;
+  world_->engine_ = nullptr;
+  World::MakeCurrent(previous == world_ ? nullptr : previous);
+  ownWorld_.reset();
 }
 
-Engine* Engine::Current() { return current; }
+Engine* Engine::Current() { return World::Current().GetEngine(); }
+
+void Engine::MakeCurrent() { World::MakeCurrent(world_); }
+
+void Engine::NotifySceneUnloading(const std::string& name) {
+  for (EngineService* s : services_) s->SceneUnloading(name);
+}
+
+void Engine::NotifySceneLoaded(const std::string& name) {
+  for (EngineService* s : services_) s->SceneLoaded(name);
+}
 
 void Engine::AddService(EngineService* service) {
   services_.push_back(service);
@@ -68,6 +75,7 @@ void Engine::RunPhysicsSteps(float scaledDelta) {
 }
 
 void Engine::RunFrame(float unscaledDelta) {
+  MakeCurrent();
   for (EngineService* s : services_) s->PollEvents();
   Time::BeginFrame(unscaledDelta);
   Scene::RunStarts();
@@ -88,6 +96,7 @@ void Engine::RunFrame(float unscaledDelta) {
 }
 
 void Engine::LoadSceneNow(const std::string& name) {
+  MakeCurrent();
   if (!Scene::LoadScene(name)) return;
   Scene::ProcessPendingLoad();
   accumulator_ = 0;

@@ -7,12 +7,18 @@
 //   destruction -> services' end of frame -> a pending scene load.
 // Headless runs advance a virtual clock by a fixed frame time as fast as they can;
 // windowed and --realtime runs pace the loop to the wall clock.
+//
+// Each engine owns one World (scene, objects, time, random, preferences, singletons; see
+// World.h). Several engines may live at once (several game clients in one test); the one
+// whose world is current is Engine::Current(), and RunFrame makes its own world current for
+// the frame and leaves it current afterwards.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/EngineService.h"
+#include "platform/core/World.h"
 
 namespace arena {
 
@@ -23,7 +29,11 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The engine of the current world (nullptr when none runs it).
   static Engine* Current();
+  World& GetWorld() const { return *world_; }
+  // Makes this engine's world current (static calls then reach it).
+  void MakeCurrent();
 
   // Services are owned by the caller and must outlive the engine or be removed.
   void AddService(EngineService* service);
@@ -59,7 +69,13 @@ class Engine {
   // Physics steps run so far (tests and benchmarks).
   long PhysicsStepCount() const { return physicsSteps_; }
 
+  // Called by the scene around a load.
+  void NotifySceneUnloading(const std::string& name);
+  void NotifySceneLoaded(const std::string& name);
+
  private:
+  std::unique_ptr<World> ownWorld_;  // empty when this engine runs the default world
+  World* world_ = nullptr;
   void RunPhysicsSteps(float scaledDelta);
   std::vector<EngineService*> services_;
   float accumulator_ = 0;

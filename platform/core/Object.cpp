@@ -1,6 +1,7 @@
 #include "platform/core/Object.h"
 
 #include "platform/core/Assert.h"
+#include "platform/core/World.h"
 
 namespace arena {
 namespace {
@@ -15,14 +16,11 @@ struct ObjectTable {
   size_t live = 0;
 };
 
-ObjectTable& Table() {
-  static ObjectTable table;
-  return table;
-}
+ObjectTable& Table() { return World::Current().State<ObjectTable>(); }
 }  // namespace
 
-Object::Object() {
-  ObjectTable& table = Table();
+Object::Object() : world_(&World::Current()) {
+  ObjectTable& table = world_->State<ObjectTable>();
   uint32_t index;
   if (!table.freeSlots.empty()) {
     index = table.freeSlots.back();
@@ -37,7 +35,8 @@ Object::Object() {
 }
 
 Object::~Object() {
-  ObjectTable& table = Table();
+  if (!World::Alive(world_)) return;  // its world is gone (and its table with it)
+  ObjectTable& table = world_->State<ObjectTable>();
   Slot& slot = table.slots[id_.index];
   ARENA_ASSERT(slot.object == this, "object table out of step");
   slot.object = nullptr;

@@ -14,6 +14,10 @@ struct ObjectId {
   bool operator==(const ObjectId&) const = default;
 };
 
+class World;
+
+// Objects live in the world that was current when they were made (see World.h); handles
+// resolve in the current world.
 class Object {
  public:
   Object();
@@ -37,6 +41,7 @@ class Object {
  private:
   friend class Scene;
   friend class Lifecycle;
+  World* world_;
   ObjectId id_;
   bool beingDestroyed_ = false;
 };

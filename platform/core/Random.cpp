@@ -1,5 +1,7 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/World.h"
+
 namespace arena {
 namespace {
 // xoshiro256** seeded through splitmix64: fast, small state, good quality.
@@ -31,22 +33,22 @@ struct Generator {
     return result;
   }
 };
-Generator generator;
+Generator& Gen() { return World::Current().State<Generator>(); }
 }  // namespace
 
-void Random::SetSeed(uint64_t seed) { generator.Reseed(seed); }
-uint64_t Random::Seed() { return generator.seed; }
-uint64_t Random::Next() { return generator.Next(); }
+void Random::SetSeed(uint64_t seed) { Gen().Reseed(seed); }
+uint64_t Random::Seed() { return Gen().seed; }
+uint64_t Random::Next() { return Gen().Next(); }
 
 int Random::Range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;
   const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
-  return static_cast<int>(min + static_cast<int64_t>(generator.Next() % span));
+  return static_cast<int>(min + static_cast<int64_t>(Gen().Next() % span));
 }
 
 float Random::Value() {
   // 24 random bits over [0, 2^24] inclusive of both ends.
-  return static_cast<float>(generator.Next() % ((1u << 24) + 1)) / static_cast<float>(1u << 24);
+  return static_cast<float>(Gen().Next() % ((1u << 24) + 1)) / static_cast<float>(1u << 24);
 }
 
 float Random::Range(float min, float maxInclusive) { return min + (maxInclusive - min) * Value(); }

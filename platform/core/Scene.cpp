@@ -5,10 +5,12 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 namespace arena {
 namespace {
@@ -41,10 +43,7 @@ struct SceneState {
   std::vector<std::function<void(const std::string&)>> unloadingListeners;
 };
 
-SceneState& S() {
-  static SceneState state;
-  return state;
-}
+SceneState& S() { return World::Current().State<SceneState>(); }
 
 bool WantsLive(const Component* c) {
   return c->IsCreated() && c->Enabled() && !c->IsBeingDestroyed() && c->GetNode()->ActiveInHierarchy();
@@ -211,6 +210,8 @@ void Scene::ProcessPendingLoad() {
   if (!S().hasPendingLoad) return;
   const std::string name = S().pendingLoad;
   S().hasPendingLoad = false;
+  Engine* engine = Engine::Current();
+  if (engine) engine->NotifySceneUnloading(S().activeName);
   for (auto& listener : S().unloadingListeners) listener(S().activeName);
   std::vector<Node*> doomedRoots;
   for (Node* root : S().roots)
@@ -222,6 +223,7 @@ void Scene::ProcessPendingLoad() {
     BuildScope scope;
     S().scenes[name]();
   }
+  if (engine) engine->NotifySceneLoaded(name);
   for (auto& listener : S().loadedListeners) listener(name);
 }
 

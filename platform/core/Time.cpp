@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/World.h"
+
 namespace arena {
 namespace {
 constexpr float kFixedDelta = 0.02f;
@@ -21,38 +23,38 @@ struct TimeState {
   bool inPhysicsStep = false;
   bool inFrame = false;
 };
-TimeState state;
+TimeState& S() { return World::Current().State<TimeState>(); }
 }  // namespace
 
-float Time::DeltaTime() { return state.inPhysicsStep ? kFixedDelta : state.delta; }
-float Time::UnscaledDeltaTime() { return state.unscaledDelta; }
+float Time::DeltaTime() { return S().inPhysicsStep ? kFixedDelta : S().delta; }
+float Time::UnscaledDeltaTime() { return S().unscaledDelta; }
 float Time::FixedDeltaTime() { return kFixedDelta; }
-float Time::TimeScale() { return state.scale; }
-void Time::SetTimeScale(float scale) { state.scale = std::max(0.0f, scale); }
-double Time::GameTime() { return state.gameTime; }
-float Time::TimeSinceLevelLoad() { return static_cast<float>(state.gameTime - state.levelStart); }
-double Time::UnscaledTime() { return state.unscaledTime; }
-long Time::FrameCount() { return state.frameCount; }
-int Time::TargetFrameRate() { return state.targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { state.targetFrameRate = fps; }
-bool Time::InPhysicsStep() { return state.inPhysicsStep; }
-bool Time::InFrame() { return state.inFrame; }
+float Time::TimeScale() { return S().scale; }
+void Time::SetTimeScale(float scale) { S().scale = std::max(0.0f, scale); }
+double Time::GameTime() { return S().gameTime; }
+float Time::TimeSinceLevelLoad() { return static_cast<float>(S().gameTime - S().levelStart); }
+double Time::UnscaledTime() { return S().unscaledTime; }
+long Time::FrameCount() { return S().frameCount; }
+int Time::TargetFrameRate() { return S().targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
+bool Time::InPhysicsStep() { return S().inPhysicsStep; }
+bool Time::InFrame() { return S().inFrame; }
 
 void Time::BeginFrame(float unscaledDelta) {
   unscaledDelta = std::clamp(unscaledDelta, 0.0f, kMaxFrame);
-  state.inFrame = true;
-  state.unscaledDelta = unscaledDelta;
-  state.delta = unscaledDelta * state.scale;
-  state.unscaledTime += unscaledDelta;
-  state.gameTime += state.delta;
+  S().inFrame = true;
+  S().unscaledDelta = unscaledDelta;
+  S().delta = unscaledDelta * S().scale;
+  S().unscaledTime += unscaledDelta;
+  S().gameTime += S().delta;
 }
 
 void Time::EndFrame() {
-  ++state.frameCount;
-  state.inFrame = false;
+  ++S().frameCount;
+  S().inFrame = false;
 }
-void Time::SetInPhysicsStep(bool inStep) { state.inPhysicsStep = inStep; }
-void Time::ResetLevelTime() { state.levelStart = state.gameTime; }
-void Time::ResetAll() { state = TimeState{}; }
+void Time::SetInPhysicsStep(bool inStep) { S().inPhysicsStep = inStep; }
+void Time::ResetLevelTime() { S().levelStart = S().gameTime; }
+void Time::ResetAll() { S() = TimeState{}; }
 
 }  // namespace arena

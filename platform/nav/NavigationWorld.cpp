@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/World.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavMeshSource.h"
@@ -28,7 +29,6 @@ struct CrowdData {
 
 namespace {
 
-NavigationWorld* current = nullptr;
 
 constexpr float kMaxAgentRadius = 2.0f;
 // How far from the mesh a node (or a destination) may be and still count as on it.
@@ -81,20 +81,21 @@ float WrapDegrees(float d) {
 }  // namespace
 
 NavigationWorld::NavigationWorld() {
-  ARENA_ASSERT(current == nullptr, "only one navigation world at a time");
-  current = this;
+  ARENA_ASSERT(World::Current().Find<NavigationWorld>() == nullptr, "only one navigation world per world");
+  World::Current().Set<NavigationWorld>(this);
+  world_ = &World::Current();
   for (NavMeshAgent* a : FindAll<NavMeshAgent>())
     if (a->IsActiveAndEnabled()) Register(a);
 }
 
 NavigationWorld::~NavigationWorld() {
-  if (Engine* engine = Engine::Current()) engine->RemoveService(this);
+  if (World::Alive(world_) && world_->GetEngine()) world_->GetEngine()->RemoveService(this);
   ClearNavMesh();
   agents_.clear();
-  if (current == this) current = nullptr;
+  World::ClearEverywhere<NavigationWorld>(this);
 }
 
-NavigationWorld* NavigationWorld::Current() { return current; }
+NavigationWorld* NavigationWorld::Current() { return World::Current().Find<NavigationWorld>(); }
 
 void NavigationWorld::SceneLoaded(const std::string&) { BuildNavMesh(); }
 void NavigationWorld::SceneUnloading(const std::string&) { ClearNavMesh(); }

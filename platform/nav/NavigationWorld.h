@@ -1,7 +1,7 @@
 #pragma once
 // Navigation for the current scene: the navigation mesh, built when a scene has loaded
 // from its NavMeshSource geometry (or on demand), and the crowd that moves every
-// NavMeshAgent after the per-frame steps. At most one exists at a time (Current()). A
+// NavMeshAgent after the per-frame steps. At most one exists per world (Current(): the current world's). A
 // scene without sources has no mesh; its agents then stand still and report not on mesh.
 #include <memory>
 #include <string>
@@ -14,6 +14,8 @@
 #include "platform/nav/NavMeshBuildSettings.h"
 
 namespace arena {
+
+class World;
 
 class NavMeshAgent;
 struct CrowdData;
@@ -66,6 +68,7 @@ class NavigationWorld final : public EngineService {
   bool Warp(NavMeshAgent& agent, const glm::vec3& position);
 
  private:
+  World* world_ = nullptr;  // the world it serves (it joins the world current when made)
   void ResetCrowd();
   void Unplace(NavMeshAgent& agent);
   bool PlaceAt(NavMeshAgent& agent, const glm::vec3& onMesh);

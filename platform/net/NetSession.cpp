@@ -1,29 +1,31 @@
 #include "platform/net/NetSession.h"
 
-namespace arena {
-namespace {
-NetSession* current = nullptr;
-}
+#include "platform/core/World.h"
 
-NetSession::NetSession(std::string server, std::string gameVersion) : server_(std::move(server)) {
+namespace arena {
+
+NetSession::NetSession(std::string server, std::string gameVersion, ConnectFunction connect,
+                       net::NetClient::Clock clock)
+    : server_(std::move(server)), client_(std::move(clock)), connect_(std::move(connect)) {
   client_.SetGameVersion(gameVersion);
   service_ = std::make_unique<NetworkService>(client_);
-  if (!current) current = this;
+  if (!World::Current().Find<NetSession>()) World::Current().Set<NetSession>(this);
 }
 
 NetSession::~NetSession() {
-  if (current == this) current = nullptr;
+  World::ClearEverywhere<NetSession>(this);
   client_.Disconnect();
   service_.reset();
-  connector_.StopEmbedded();
 }
 
-NetSession* NetSession::Current() { return current; }
+NetSession* NetSession::Current() { return World::Current().Find<NetSession>(); }
 
 net::NetClient::Status NetSession::Connect(std::string& note) {
-  net::NetConnector::Options options;
-  options.server = server_;
-  return connector_.Connect(client_, options, note);
+  if (!connect_) {
+    note = "this program has no way to reach a room server";
+    return net::NetClient::Status::NotConnected;
+  }
+  return connect_(client_, note);
 }
 
 }  // namespace arena

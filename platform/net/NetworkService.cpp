@@ -3,26 +3,24 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+#include "platform/core/World.h"
 #include "platform/net/NetworkView.h"
 
 namespace arena {
 
-namespace {
-NetworkService* gMain = nullptr;
-}
 
 NetworkService::NetworkService(net::NetClient& client) : client_(client) {
   client_.SetObjectFactory(this);
-  if (!gMain) gMain = this;
+  if (!World::Current().Find<NetworkService>()) World::Current().Set<NetworkService>(this);
 }
 
 NetworkService::~NetworkService() {
   client_.SetObjectFactory(nullptr);
-  if (gMain == this) gMain = nullptr;
+  World::ClearEverywhere<NetworkService>(this);
 }
 
-NetworkService* NetworkService::Main() { return gMain; }
-void NetworkService::MakeMain() { gMain = this; }
+NetworkService* NetworkService::Main() { return World::Current().Find<NetworkService>(); }
+void NetworkService::MakeMain() { World::Current().Set<NetworkService>(this); }
 
 Node* NetworkService::Instantiate(const std::string& templateName, const glm::vec3& position,
                                   const glm::quat& rotation, uint8_t group, net::NetArgs data) {

@@ -7,8 +7,9 @@
 // the master's destruction of a scene view, for the node that carries the scene view (also
 // when the scene is built after this client joined a room where it was destroyed).
 //
-// Main(): the service that scene views and game code use; the first one created, unless
-// another calls MakeMain(). Tests may run several services (several clients) in one scene.
+// Main(): the service that scene views and game code use; the first one created in the
+// current world, unless another calls MakeMain(). Tests may run several services (several
+// clients) in one scene, or one per engine (each game client its own world).
 #include <map>
 #include <string>
 

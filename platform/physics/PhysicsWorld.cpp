@@ -8,12 +8,12 @@
 #include "platform/core/DebugDraw.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/World.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace arena {
 namespace {
 
-PhysicsWorld* current = nullptr;
 
 const glm::vec4 kStaticColor(0.55f, 0.7f, 1.0f, 1.0f);
 const glm::vec4 kBodyColor(0.2f, 1.0f, 0.35f, 1.0f);
@@ -516,8 +516,9 @@ void PhysicsWorldImpl::Deliver() {
 // ---------------------------------------------------------------- PhysicsWorld
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<PhysicsWorldImpl>()) {
-  ARENA_ASSERT(current == nullptr, "only one physics world at a time");
-  current = this;
+  ARENA_ASSERT(World::Current().Find<PhysicsWorld>() == nullptr, "only one physics world per world");
+  World::Current().Set<PhysicsWorld>(this);
+  world_ = &World::Current();
   // Colliders and bodies already live join now, in creation order.
   for (Rigidbody* rb : FindAll<Rigidbody>())
     if (rb->IsActiveAndEnabled()) impl_->Add(rb);
@@ -526,12 +527,12 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<PhysicsWorldImpl>()) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  if (Engine* engine = Engine::Current()) engine->RemoveService(this);
+  if (World::Alive(world_) && world_->GetEngine()) world_->GetEngine()->RemoveService(this);
   impl_->DetachAll();
-  if (current == this) current = nullptr;
+  World::ClearEverywhere<PhysicsWorld>(this);
 }
 
-PhysicsWorld* PhysicsWorld::Current() { return current; }
+PhysicsWorld* PhysicsWorld::Current() { return World::Current().Find<PhysicsWorld>(); }
 
 void PhysicsWorld::SimulatePhysics(float step) { impl_->Step(step); }
 void PhysicsWorld::AfterPhysicsStep() { impl_->Deliver(); }

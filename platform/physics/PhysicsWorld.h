@@ -1,7 +1,8 @@
 #pragma once
 // The physics world: a Bullet dynamics world driven by the engine at fixed 0.02 s steps.
-// It works headless. At most one exists at a time (Current()); colliders and bodies that
-// become live join it, and the ones already live join when it is created.
+// It works headless. At most one exists per world (Current() is the current world's);
+// colliders and bodies that become live join it, and the ones already live join when it is
+// created.
 //
 // One physics step (SimulatePhysics):
 //   1. bring the world up to date with the scene: new, removed or changed colliders and
@@ -21,6 +22,8 @@
 #include "platform/physics/RaycastHit.h"
 
 namespace arena {
+
+class World;
 
 class Collider;
 class Rigidbody;
@@ -69,6 +72,7 @@ class PhysicsWorld final : public EngineService {
   void Unregister(Rigidbody* body);
 
  private:
+  World* world_ = nullptr;  // the world it serves (it joins the world current when made)
   std::unique_ptr<PhysicsWorldImpl> impl_;
 };
 

@@ -4,24 +4,28 @@
 
 #include <memory>
 
+#include "platform/core/World.h"
+
 namespace {
 
-PrefsStore* installed = nullptr;
-
-PrefsStore& InMemory() {
-    static const std::unique_ptr<PrefsStore> store = PrefsStore::CreateInMemory();
-    return *store;
-}
+// Each world (each game client) has its own in-memory store and its own installed one.
+struct InMemoryPrefs {
+    std::unique_ptr<PrefsStore> store = PrefsStore::CreateInMemory();
+};
 
 }  // namespace
 
-void Prefs::Install(PrefsStore* store) { installed = store; }
+void Prefs::Install(PrefsStore* store) { arena::World::Current().Set<PrefsStore>(store); }
 
 void Prefs::Uninstall(const PrefsStore* store) {
-    if (installed == store) installed = nullptr;
+    if (store) arena::World::ClearEverywhere<PrefsStore>(store);
 }
 
-PrefsStore& Prefs::Current() { return installed ? *installed : InMemory(); }
+PrefsStore& Prefs::Current() {
+    arena::World& world = arena::World::Current();
+    if (PrefsStore* installed = world.Find<PrefsStore>()) return *installed;
+    return *world.State<InMemoryPrefs>().store;
+}
 
 int Prefs::GetInt(const std::string& key) { return Current().GetInt(key); }
 float Prefs::GetFloat(const std::string& key) { return Current().GetFloat(key); }

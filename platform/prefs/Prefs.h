@@ -4,9 +4,9 @@
 
 class PrefsStore;
 
-// The preferences as game code sees them: static calls on the installed store. With no store
-// installed they act on an in-memory store that lives until exit (what unit tests of game
-// code use). Main thread only.
+// The preferences as game code sees them: static calls on the store installed in the current
+// world (each game client has its own). With no store installed they act on that world's
+// in-memory store (what unit tests of game code use). Main thread only.
 class Prefs {
 public:
     // Makes store the one every call reaches; the caller keeps ownership and must keep it alive

@@ -6,14 +6,11 @@
 #include "platform/core/Screen.h"
 #include "platform/core/ScriptRunner.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/render/Screenshot.h"
 
 namespace arena {
-namespace {
-RenderService* current = nullptr;
-}
-
-RenderService* RenderService::Current() { return current; }
+RenderService* RenderService::Current() { return World::Current().Find<RenderService>(); }
 
 std::unique_ptr<RenderService> RenderService::CreateWindowed(const Window::Options& options, std::string* error) {
   std::unique_ptr<RenderService> s(new RenderService());
@@ -29,21 +26,21 @@ std::unique_ptr<RenderService> RenderService::CreateWindowed(const Window::Optio
   if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) Screen::SetDpi(dpi);
   s->size_ = s->window_->DrawableSize();
   Screen::SetSize(s->size_.x, s->size_.y);
-  current = s.get();
+  World::Current().Set<RenderService>(s.get());
   RegisterAutomation();
   return s;
 }
 
 std::unique_ptr<RenderService> RenderService::CreateHeadless() {
   std::unique_ptr<RenderService> s(new RenderService());
-  current = s.get();
+  World::Current().Set<RenderService>(s.get());
   RegisterAutomation();
   return s;
 }
 
 RenderService::~RenderService() {
   Shutdown();
-  if (current == this) current = nullptr;
+  World::ClearEverywhere<RenderService>(this);
 }
 
 void RenderService::Shutdown() {

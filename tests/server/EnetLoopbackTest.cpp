@@ -19,7 +19,7 @@
 
 #include "platform/net/EnetClientTransport.h"
 #include "platform/net/EnetLibrary.h"
-#include "platform/net/NetConnector.h"
+#include "app/NetConnector.h"
 #include "server/EnetServerHost.h"
 #include "server/FragmentFilter.h"
 #include "tests/server/NetWorld.h"

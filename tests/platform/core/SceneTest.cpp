@@ -3,21 +3,16 @@
 namespace arena::test {
 namespace {
 
-class Manager : public Component {
- public:
-  static inline Manager* Instance = nullptr;
+class Manager : public Component, public SceneSingleton<Manager> {
  protected:
   void OnCreate() override {
-    if (Instance && Instance != this) {
+    if (!RegisterFirstInstance()) {
       Destroy(GetNode());
       return;
     }
-    Instance = this;
     GetNode()->SetPersistent(true);
   }
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
+  void OnDestroy() override { UnregisterInstance(); }
 };
 
 void BuildMenu() {

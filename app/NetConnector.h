@@ -3,7 +3,8 @@
 // otherwise the loopback default port; when nothing answers there, the same room server is
 // started inside this process (its own thread) on that loopback port and the client connects
 // to it, so a second local instance of the game joins the first one's rooms. The embedded
-// server lives as long as this connector and listens on loopback only.
+// server lives as long as this connector and listens on loopback only. The program wires it
+// into its NetSession (platform/net knows nothing of the server).
 #include <cstdint>
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "platform/net/NetConnector.h"
+#include "app/NetConnector.h"
 
 #include <enet/enet.h>
 
