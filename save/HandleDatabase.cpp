@@ -30,10 +30,10 @@ std::string EnemySlot(const std::string& name, int n, const char* kind, int k, c
 int Draw(int lo, int hiExclusive) { return Random::Range(lo, hiExclusive); }
 }  // namespace
 
-void HandleDatabase::OnCreate() { Instance = this; }
+void HandleDatabase::OnCreate() { RegisterInstance(); }
 
 void HandleDatabase::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  UnregisterInstance();
 }
 
 void HandleDatabase::OnStart() {

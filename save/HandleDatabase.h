@@ -17,13 +17,12 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/World.h"
 
 namespace arena {
 
-class HandleDatabase : public Component {
+class HandleDatabase : public Component, public SceneSingleton<HandleDatabase> {
  public:
-  static inline HandleDatabase* Instance = nullptr;
-
   static constexpr int kCharacterCount = 12;
   static constexpr int kSlotCount = 4;  // per kind: 0 HP, 1 Defense, 2 Attack, 3 Skill
   static constexpr int kChapterCount = 6;
