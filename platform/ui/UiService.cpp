@@ -16,6 +16,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiRenderBridge.h"
 
@@ -42,9 +44,12 @@ const Node* HitNode(const Node* node, glm::vec2 p, bool isRoot) {
   if (!node->ActiveInHierarchy()) return nullptr;
   if (!isRoot && node->GetComponent<Canvas>()) return nullptr;  // another canvas's tree
   if (GroupBlocksNothing(node)) return nullptr;
+  const RectMask* mask = node->GetComponent<RectMask>();
+  const bool clipped = mask && mask->Enabled() && !NodeRect(node).Contains(p);
   const auto& children = node->Children();
-  for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (const Node* hit = HitNode(*it, p, false)) return hit;
+  if (!clipped)
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      if (const Node* hit = HitNode(*it, p, false)) return hit;
   const auto graphics = node->GetComponents<Graphic>();
   for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
     const Graphic* g = *it;
@@ -270,7 +275,7 @@ void UiService::DrawCanvas(UiGeometry& out, const Canvas& canvas, glm::ivec2 win
                            const glm::mat4& view) const {
   if (canvas.Mode() == Canvas::RenderMode::World) {
     out.BeginCanvas(canvas.CanvasToWorld(view), true);
-    DrawNode(out, canvas.GetNode(), 1.0f, 1.0f);
+    DrawNode(out, canvas.GetNode(), 1.0f, 1.0f, nullptr, false);
     return;
   }
   const float s = canvas.ScaleFactor();
@@ -281,10 +286,12 @@ void UiService::DrawCanvas(UiGeometry& out, const Canvas& canvas, glm::ivec2 win
   toClip[3][0] = -1.0f;
   toClip[3][1] = 1.0f;
   out.BeginCanvas(toClip * glm::scale(glm::mat4(1.0f), glm::vec3(s, s, 1.0f)), false);
-  DrawNode(out, canvas.GetNode(), 1.0f, s);
+  DrawNode(out, canvas.GetNode(), 1.0f, s, nullptr, true);
+  out.SetScissor(nullptr);
 }
 
-void UiService::DrawNode(UiGeometry& out, const Node* node, float alpha, float pixelsPerUnit) const {
+void UiService::DrawNode(UiGeometry& out, const Node* node, float alpha, float pixelsPerUnit, const glm::ivec4* clip,
+                         bool screen) const {
   if (!node->ActiveInHierarchy()) return;
   for (const CanvasGroup* g : node->GetComponents<CanvasGroup>())
     if (g->Enabled()) alpha = g->IgnoreParentGroups() ? g->Alpha() : alpha * g->Alpha();
@@ -293,8 +300,28 @@ void UiService::DrawNode(UiGeometry& out, const Node* node, float alpha, float p
   if (alpha <= 0.0f) return;
   for (const Graphic* g : node->GetComponents<Graphic>())
     if (g->Enabled()) g->Draw(out, alpha, pixelsPerUnit);
-  for (const Node* child : node->Children())
-    if (!child->GetComponent<Canvas>()) DrawNode(out, child, alpha, pixelsPerUnit);
+  // A mask clips the children to its rect in window pixels, within any clip above it.
+  glm::ivec4 childClip{0};
+  const glm::ivec4* inner = clip;
+  if (const RectMask* mask = node->GetComponent<RectMask>(); mask && mask->Enabled() && screen) {
+    const UiRect r = NodeRect(node);
+    glm::ivec2 lo{static_cast<int>(std::floor(r.x * pixelsPerUnit)), static_cast<int>(std::floor(r.y * pixelsPerUnit))};
+    glm::ivec2 hi{static_cast<int>(std::ceil((r.x + r.width) * pixelsPerUnit)),
+                  static_cast<int>(std::ceil((r.y + r.height) * pixelsPerUnit))};
+    if (clip) {
+      lo = glm::max(lo, glm::ivec2(clip->x, clip->y));
+      hi = glm::min(hi, glm::ivec2(clip->x + clip->z, clip->y + clip->w));
+    }
+    childClip = {lo.x, lo.y, std::max(0, hi.x - lo.x), std::max(0, hi.y - lo.y)};
+    inner = &childClip;
+  }
+  const bool hidden = inner && (inner->z == 0 || inner->w == 0);  // nothing of the children shows
+  for (const Node* child : node->Children()) {
+    if (hidden || child->GetComponent<Canvas>()) continue;
+    out.SetScissor(inner);  // also after a child whose own mask changed it
+    DrawNode(out, child, alpha, pixelsPerUnit, inner, screen);
+  }
+  out.SetScissor(clip);
   if (const InputField* f = Focused(); f && f->GetNode() == node) DrawCaret(out, *f, alpha);
 }
 

@@ -94,7 +94,9 @@ class UiService : public EngineService {
   void PointerMoveAt(const Pointer& p);
   void PointerUpAt(const Pointer& p);
   void DrawCanvas(UiGeometry& out, const Canvas& canvas, glm::ivec2 windowSize, const glm::mat4& view) const;
-  void DrawNode(UiGeometry& out, const Node* node, float alpha, float pixelsPerUnit) const;
+  // clip: the scissor in force (window pixels) or nullptr; masks apply on screen canvases.
+  void DrawNode(UiGeometry& out, const Node* node, float alpha, float pixelsPerUnit, const glm::ivec4* clip,
+                bool screen) const;
   void DrawCaret(UiGeometry& out, const InputField& field, float alpha) const;
 
   std::map<int, Press> presses_;
