@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/menus/GameDatabase.h"
+#include "content/menus/ProgressionPages.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/UiKit.h"
 #include "menus/CreatorPlayername.h"
@@ -438,6 +439,7 @@ void BuildMainMenuScene() {
   BuildModes(menu, canvas);
   BuildBottomLeft(menu, canvas);
   BuildPanels(menu, canvas);
+  BuildProgressionPages(menu, canvas);
 
   Node* overlayCanvas = MakeCanvas("Overlay", 100);
   Node* overlay = Fill("BgTranstation", overlayCanvas);
