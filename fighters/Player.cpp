@@ -83,6 +83,14 @@ bool Player::IsAuthority() const {
 
 int Player::ViewId() const { return networkView ? networkView->ViewId() : 0; }
 
+std::string Player::DumpState() const {
+  std::string out = "id=" + std::to_string(idPlayer) + " name=\"" + namePlayer + "\"";
+  out += isAI ? " bot" : (isMainPlayer ? " main" : " remote");
+  if (isDeath) out += " dead";
+  out += " kills=" + std::to_string(countKilled);
+  return out;
+}
+
 bool Player::InFreeState() const {
   if (!animator) return true;
   const std::string& state = animator->CurrentStateName(0);
@@ -127,7 +135,15 @@ void Player::OnStart() {
 void Player::FindParts() {
   myTransform = GetNode();
   animator = GetNode()->GetComponent<Animator>();
-  networkView = GetNode()->GetComponent<FighterNetwork>();
+  // The first enabled link (a disabled one stands for none).
+  networkView = nullptr;
+  for (FighterNetwork* link : GetNode()->GetComponents<FighterNetwork>()) {
+    auto* component = dynamic_cast<Component*>(link);
+    if (!component || component->Enabled()) {
+      networkView = link;
+      break;
+    }
+  }
   renderer = Child(1);
   isDefense = false;
   timeRegenAttackWind = kSkillCooldown;

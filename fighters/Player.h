@@ -191,6 +191,9 @@ class Player : public Component {
   // The play rule: online a "PlayAnimation" message, offline a direct Play on layer 0.
   void PlayState(const std::string& name);
 
+  // The tree dump shows who the fighter is: id=1 name="Bob" main|remote|bot [dead] kills=0.
+  std::string DumpState() const override;
+
   bool IsOnline() const;
   // This client decides this fighter's hits (owns it; for a bot: is the master client).
   bool IsAuthority() const;

@@ -1,6 +1,7 @@
 #include "match/GameManager.h"
 
 #include "platform/core/Node.h"
+#include "platform/net/NetworkView.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/Prefs.h"
 #include "save/PrefsKeys.h"
@@ -9,7 +10,8 @@ namespace arena {
 
 void GameManager::OnCreate() {
   RegisterInstance();
-  // networkView: the view on this node, once the network layer provides it.
+  networkView = GetComponent<NetworkView>();  // none offline
+  BindNumberCalls();
   extraTimeWaiting = Random::Range(0, 7);  // 0-6 inclusive; every client draws its own
 }
 

@@ -58,6 +58,15 @@ class GameManager : public Component, public SceneSingleton<GameManager> {
   virtual void SetScoreTeam(int idTeam);
   virtual void SetScoreTeam_RPC_MasterClient(int idTeam);
   virtual void CreateDeathNotification_RPC(int idPlayer, const std::string& namePlayer, int killerViewId);
+  // Participant numbers online: a spawning client asks the master, which counts up
+  // highestIDPlayer and tells everyone ("CallMasterClientToSetHighestIDPlayer" to the master,
+  // "SetHighestIDPlayer" to all; GameManagerNumbers.cpp).
+  void CallMasterClientToSetHighestIDPlayer_RPC();
+  void CallMasterClientToSetHighestIDPlayer();
+  void SetHighestIDPlayer_RPC(int value);
+  void SetHighestIDPlayer(int value) { highestIDPlayer = value; }
+  static constexpr int kSceneViewId = 1;   // networkView's fixed id in the online scene
+  Ref<Label> timeSearchingText;            // waiting time; its parent is the waiting box
   int countKilledAI = 0;
   bool isSoloWithAI = false;
   int position = 0;
@@ -176,6 +185,8 @@ class GameManager : public Component, public SceneSingleton<GameManager> {
   virtual void RequestRewardedVideo();
 
   void ChooseModeInterface();
+  // Registers the participant-number calls on networkView (at creation).
+  void BindNumberCalls();
   // Leaves the networking service (online); nothing to do offline.
   virtual void Disconnect() {}
 

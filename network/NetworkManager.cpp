@@ -36,9 +36,13 @@ void WriteCounter(const Ref<Label>& label, int value) { OfflineDisplay::SetText(
 
 }  // namespace
 
-void NetworkManager::OnCreate() { RegisterInstance(); }
+void NetworkManager::OnCreate() {
+  RegisterInstance();
+  CreateOnline();
+}
 
 void NetworkManager::OnDestroy() {
+  DestroyOnline();
   UnregisterInstance();
 }
 

@@ -20,13 +20,23 @@
 #include "platform/core/Component.h"
 #include "platform/core/World.h"
 #include "platform/core/Object.h"
+#include "platform/net/NetListener.h"
 
 namespace arena {
 
 class Player;
 class Label;
+class NetworkView;
+class InformationPlayer;
 
-class NetworkManager : public Component, public SceneSingleton<NetworkManager> {
+// Online (NetworkManagerOnline.cpp): once the client is in a room the master chooses the
+// arena of the mode ("SetIDMap", buffered, so late joiners build the same one), every
+// client gives its player a participant number and record and creates its networked
+// fighter at the mode's spawn point; bots are created on the master when the match
+// controller asks. Online arena root layout: child 0 the spawn group of the mode
+//   Solo: 0 and 1 the duel points; Deathmatch: 0 team 0's points, 1 team 1's points;
+//   Battle Royale: 0-7 one point per slot; IO: any number of points.
+class NetworkManager : public Component, public SceneSingleton<NetworkManager>, public net::NetListener {
  public:
   static constexpr float kArenaRefreshDelay = 4.0f;
 
@@ -35,6 +45,38 @@ class NetworkManager : public Component, public SceneSingleton<NetworkManager> {
   Ref<Node> spawnTransform;                 // its child 0 is the fighter's offline spawn point
   std::vector<std::string> listPlayerGO;    // fighter template names by character id (0-11)
   Ref<Player> mainPlayer;
+
+  // --- online ---
+  static constexpr float kJoinNumberWait = 0.7f;   // for the master's number to arrive
+  static constexpr float kJoinRecordWait = 0.5f;   // between the record and the fighter
+  static constexpr float kJoinTeamWait = 0.5f;     // Deathmatch, before choosing the team
+  static constexpr float kCountPlayerPeriod = 0.5f;
+  static constexpr float kDelaySpawnAI = 0.5f;
+  Ref<NetworkView> networkView;                    // scene view kSceneViewId; carries "SetIDMap"
+  static constexpr int kSceneViewId = 2;
+  std::vector<std::string> listAIGO;               // bot template names by character id
+  std::vector<Ref<Node>> listSoloSpawn, listDeathmatchSpawn, listBattleRoyaleSpawn, listIOSpawn;
+  float timeCountPlayer = 0;
+  int countPlayer = 0;
+  std::string informationPlayer = "InformationPlayer";  // the participant record template
+  int idPositionSpawnBattleRoyale = -1;
+
+  void SetIDMap_RPC_Buffered(int idMapValue);
+  void SetIDMap(int idMapValue);
+  // The local player's networked fighter at the mode's spawn point, once.
+  void SpawnPlayer(int idPlayer, int idCharacter, const std::string& namePlayer);
+  // A networked bot fighter (master client only; nullptr elsewhere or on failure).
+  Player* SpawnAI(int idPlayer, int idCharacter, const std::string& namePlayer, int idPositionSpawnBattleRoyale);
+  Routine HandleDelaySpawnAI(int idPlayer, int idCharacter, std::string namePlayer, int idPositionSpawnBattleRoyale);
+  Routine SpawnPlayerSoloBattleRoyaleIOMode(int idCharacter);
+  Routine SpawnPlayerDeathmatchMode(int idCharacter);
+  // A participant record, network-instantiated at the origin with its number and name set.
+  InformationPlayer* CreateInformationPlayer(int idPlayer, const std::string& namePlayer);
+  // The arena list of the stored mode (empty for any other mode).
+  std::vector<Ref<Node>>* ModeSpawnList();
+
+  // NetListener
+  void OnJoinedRoom() override;
 
   // Lays out a Level arena of objective type 0-3; any other type applies only the common
   // head (totals and the panel).
@@ -51,11 +93,16 @@ class NetworkManager : public Component, public SceneSingleton<NetworkManager> {
   void OnCreate() override;
   void OnStart() override;
   void OnDestroy() override;
+  void OnUpdate() override;
 
  private:
   void StartOffline();
-  // The online half (rooms and spawning of fighters and bots) joins here.
-  void StartOnline() {}
+  // The online half: created / started / per frame / gone (NetworkManagerOnline.cpp).
+  void CreateOnline();
+  void StartOnline();
+  void UpdateOnline();
+  void DestroyOnline();
+  bool listening_ = false;
 
   Node* Arena() const;
   Node* Panel() const;

@@ -38,6 +38,12 @@
 #include "fighters/AI.h"
 #include "platform/nav/NavMeshAgent.h"
 #endif
+#if HAVE_ARENA_NETWORK
+#include "fighters/FighterNetworkView.h"
+#include "network/NetworkRigidbody.h"
+#include "network/NetworkSmoothing.h"
+#include "platform/net/NetworkView.h"
+#endif
 
 namespace arena {
 namespace {
@@ -290,6 +296,19 @@ void BuildBotBrain([[maybe_unused]] Node* root) {
 #endif
 }
 
+// Online the fighter is one networked object: its view, the fighter's link to it, and the
+// two streams (pose, then velocities). Offline fighters drop the link and the streams idle.
+void BuildNetworking([[maybe_unused]] Node* root) {
+#if HAVE_ARENA_NETWORK
+  auto* view = root->AddComponent<NetworkView>();
+  root->AddComponent<FighterNetworkView>();
+  auto* smoothing = root->AddComponent<NetworkSmoothing>();
+  auto* velocities = root->AddComponent<NetworkRigidbody>();
+  view->AddObserved(smoothing);
+  view->AddObserved(velocities);
+#endif
+}
+
 void BindSkillLaunch(Animator* animator, Node* skillEffect) {
   Ref<Node> effect(skillEffect);
   animator->RegisterHandler("PlaySkillEffect", [effect](const AnimationEvent&) {
@@ -346,6 +365,7 @@ Node* FighterTemplates::Build(int idCharacter, bool isAI) {
   if (Node* weapon = CharacterModels::FindWeapon(model)) BuildWeapon(weapon, player, idCharacter);
   BuildBodyPhysics(root);
   if (isAI) BuildBotBrain(root);
+  BuildNetworking(root);
   return root;
 }
 

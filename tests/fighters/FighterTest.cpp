@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "fighters/ExplosionEffect.h"
+#include "fighters/FighterNetworkView.h"
 #include "fighters/FighterRules.h"
 #include "fighters/Weapon.h"
 #include "platform/physics/Rigidbody.h"
@@ -85,6 +86,8 @@ TEST_F(FighterScene, Online_BotFightsAtBaseRatingsWithNoHealthOrBars) {
   BuildMatch(true);
   Prefs::SetInt(PrefsKeys::CharacterLevelWeapon(5), 4);  // the local player's upgrades do not count
   Player* bot = Spawn(5, {0, 0, 0}, 1, true);
+  // The recording view stands in for the template's own link to the network.
+  if (auto* link = bot->GetComponent<FighterNetworkView>()) link->SetEnabled(false);
   bot->GetNode()->AddComponent<FakeView>();
   Steps(2);
   EXPECT_FALSE(bot->isMainPlayer);
