@@ -10,6 +10,7 @@
 #include "content/offline/OfflineArena.h"
 #include "fighters/AI.h"
 #include "fighters/FighterNetwork.h"
+#include "fighters/FighterNetworkView.h"
 #include "fighters/Player.h"
 #include "match/GameManager.h"
 #include "platform/anim/AnimationService.h"
@@ -108,10 +109,15 @@ class BotBrainTest : public ::testing::Test {
   }
   void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
 
+  // The recording view stands in for the template's own link to the network.
+  static void StandIn(Node* n) {
+    if (auto* link = n->GetComponent<FighterNetworkView>()) link->SetEnabled(false);
+  }
   // A bot of side idPlayer, owned by this (master) client.
   AI* Bot(glm::vec3 at, int idPlayer = 1, int character = 3) {
     Node* n = Scene::Instantiate(FighterTemplates::AITemplate(character), at, glm::quat(1, 0, 0, 0));
     n->GetComponent<Player>()->idPlayer = idPlayer;
+    StandIn(n);
     auto* view = n->AddComponent<RecordingView>();
     view->viewId = 2001 + static_cast<int>(views.size());
     views.emplace_back(view);
@@ -122,6 +128,7 @@ class BotBrainTest : public ::testing::Test {
     Node* n = Scene::Instantiate(FighterTemplates::PlayerTemplate(character), at, glm::quat(1, 0, 0, 0));
     Player* p = n->GetComponent<Player>();
     p->idPlayer = idPlayer;
+    StandIn(n);
     auto* view = n->AddComponent<RecordingView>();
     view->viewId = 3001 + static_cast<int>(views.size());
     view->mine = false;
