@@ -4,14 +4,6 @@
 #include "platform/net/NetworkService.h"
 
 namespace arena::online {
-namespace {
-Connector& Override() {
-  static Connector connector;
-  return connector;
-}
-}  // namespace
-
-void SetConnector(Connector connector) { Override() = std::move(connector); }
 
 NetworkService* Service() { return NetworkService::Main(); }
 
@@ -21,11 +13,6 @@ net::NetClient* Client() {
 }
 
 net::NetClient::Status Connect(std::string& note) {
-  if (Override()) {
-    net::NetClient* client = Client();
-    if (!client) return net::NetClient::Status::NotConnected;
-    return Override()(*client, note);
-  }
   if (NetSession* session = NetSession::Current(); session && &session->Service() == Service())
     return session->Connect(note);
   note = "no network session to connect with";

@@ -1,8 +1,7 @@
 #pragma once
-// Where the online components of a scene find the networking client: the engine's network
-// service (the program's one NetSession provides it; tests add their own). Every online
-// component of network/ reaches the client only through these two calls.
-#include <functional>
+// Where the online components of a scene find the networking client: the current world's
+// network service and session (the program creates one; a test harness creates one per game
+// client). Every online component of network/ reaches the client only through these calls.
 #include <string>
 
 #include "platform/net/NetClient.h"
@@ -14,15 +13,11 @@ class NetworkService;
 namespace online {
 
 NetworkService* Service();
-// nullptr when the program runs without a network service.
+// nullptr when the world runs without a network service.
 net::NetClient* Client();
-// Asks the program's session to connect (the --server address, else the local default with
-// the embedded server). `note` says what was done or why it failed.
+// Asks the session to connect (the program: the --server address, else the local default
+// with the embedded server; a test: its in-memory server). `note` says what was done.
 net::NetClient::Status Connect(std::string& note);
-// Tests replace how Connect reaches a server (an in-process loopback server, say); an empty
-// function restores the session's own way.
-using Connector = std::function<net::NetClient::Status(net::NetClient&, std::string&)>;
-void SetConnector(Connector connector);
 
 }  // namespace online
 }  // namespace arena
