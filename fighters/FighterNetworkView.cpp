@@ -7,20 +7,14 @@
 
 namespace arena {
 
-const char* const FighterNetworkView::kMessages[] = {
-    "SetBoolAnimator",   "PlayAnimation", "ResetInformation", "SyncInformationPlayer", "CallOwnerSyncInformationPlayer",
-    "SetCountKilled",    "SyncCountKilled", "SyncDeath",      "Defense",
-};
-const int FighterNetworkView::kMessageCount = static_cast<int>(std::size(kMessages));
-
 void FighterNetworkView::OnCreate() {
   view_ = GetNode()->GetComponent<NetworkView>();
   player_ = GetNode()->GetComponent<Player>();
   NetworkView* view = view_.Get();
   if (!view) return;
-  for (const char* method : kMessages) {
+  for (const std::string& method : Player::Messages().Names()) {
     view->RegisterCall(method, [this](const net::NetCallInfo& call) {
-      if (Player* player = player_.Get()) player->ReceiveCall(call.method, call.args);
+      if (Player* player = player_.Get()) player->ReceiveCall(call.method, call.args, call.sender);
     });
   }
 }

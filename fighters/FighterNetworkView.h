@@ -2,7 +2,7 @@
 // The fighter's link to its network view online: it answers the fighter's questions (its
 // view id, whether this client owns it, whether this client is the master) from the
 // NetworkView on the same node, sends the fighter's calls through it, and hands every
-// fighter message that arrives back to the fighter. Fighter templates of the online modes
+// fighter message that arrives (the names of Player::Messages()) back to the fighter. Fighter templates of the online modes
 // carry one next to their NetworkView; offline fighters have neither.
 #include "fighters/FighterNetwork.h"
 #include "platform/core/Component.h"
@@ -15,10 +15,6 @@ class Player;
 
 class FighterNetworkView : public Component, public FighterNetwork {
  public:
-  // The messages a fighter receives.
-  static const char* const kMessages[];
-  static const int kMessageCount;
-
   int ViewId() const override;
   bool IsMine() const override;
   bool IsMasterClient() const override;

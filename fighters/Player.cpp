@@ -44,16 +44,6 @@ void StopWithChildren(Node* effect) {
   FighterPlatform::StopParticles(effect);
   for (Node* child : effect->Children()) FighterPlatform::StopParticles(child);
 }
-
-// Typed reads of a call's arguments; false when the shape does not fit.
-template <class T>
-bool Arg(const net::NetArgs& args, size_t i, T& out) {
-  if (i >= args.size()) return false;
-  const T* value = std::get_if<T>(&args[i]);
-  if (!value) return false;
-  out = *value;
-  return true;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- helpers
@@ -856,48 +846,6 @@ void Player::StopWaveEffect() {
   StopWithChildren(effect);
 }
 
-// ---------------------------------------------------------------- network messages
-
-void Player::SetBoolAnimator_RPC(const std::string& name, bool value) {
-  if (networkView) networkView->Call("SetBoolAnimator", net::CallTarget::All, {ViewId(), name, value});
-}
-
-void Player::PlayAnimation_RPC(const std::string& name) {
-  if (networkView) networkView->Call("PlayAnimation", net::CallTarget::All, {ViewId(), name});
-}
-
-void Player::ResetInformation_RPC() {
-  if (networkView) networkView->Call("ResetInformation", net::CallTarget::All, {ViewId()});
-}
-
-void Player::SyncInformationPlayer_RPC(int id, const std::string& name, const glm::vec3& position,
-                                       const glm::quat& rotation, int levelWeapon, int levelJump, int levelSpeed) {
-  if (!networkView) return;
-  networkView->Call("SyncInformationPlayer", net::CallTarget::All,
-                    {ViewId(), id, name, position.x, position.y, position.z, rotation.x, rotation.y, rotation.z,
-                     rotation.w, levelWeapon, levelJump, levelSpeed});
-}
-
-void Player::CallOwnerSyncInformationPlayer_RPC() {
-  if (networkView) networkView->Call("CallOwnerSyncInformationPlayer", net::CallTarget::All, {ViewId()});
-}
-
-void Player::SetCountKilled_RPC() {
-  if (networkView) networkView->Call("SetCountKilled", net::CallTarget::All, {ViewId()});
-}
-
-void Player::SyncCountKilled_RPC(int value) {
-  if (networkView) networkView->Call("SyncCountKilled", net::CallTarget::All, {ViewId(), value});
-}
-
-void Player::SyncDeath_RPC(bool value) {
-  if (networkView) networkView->Call("SyncDeath", net::CallTarget::All, {ViewId(), value});
-}
-
-void Player::Defense_RPC() {
-  if (networkView) networkView->Call("Defense", net::CallTarget::All, {ViewId()});
-}
-
 void Player::SetBoolAnimator(const std::string& name, bool value) {
   if (animator) animator->SetBool(name, value);
 }
@@ -936,38 +884,6 @@ void Player::SetCountKilled() {
   if (!networkView || !networkView->IsMine()) return;
   countKilled += 1;
   SyncCountKilled_RPC(countKilled);
-}
-
-void Player::ReceiveCall(const std::string& method, const net::NetArgs& args) {
-  int32_t viewId = 0;
-  if (!Arg(args, 0, viewId) || viewId != ViewId()) return;
-  std::string name;
-  bool flag = false;
-  int32_t value = 0;
-  if (method == "SetBoolAnimator") {
-    if (Arg(args, 1, name) && Arg(args, 2, flag)) SetBoolAnimator(name, flag);
-  } else if (method == "PlayAnimation") {
-    if (Arg(args, 1, name)) PlayAnimation(name);
-  } else if (method == "ResetInformation") {
-    ResetInformation();
-  } else if (method == "SyncInformationPlayer") {
-    int32_t id = 0, lw = 0, lj = 0, ls = 0;
-    float f[7] = {};
-    bool ok = args.size() == 13 && Arg(args, 1, id) && Arg(args, 2, name);
-    for (size_t i = 0; ok && i < 7; ++i) ok = Arg(args, 3 + i, f[i]);
-    ok = ok && Arg(args, 10, lw) && Arg(args, 11, lj) && Arg(args, 12, ls);
-    if (ok) SyncInformationPlayer(id, name, {f[0], f[1], f[2]}, glm::quat(f[6], f[3], f[4], f[5]), lw, lj, ls);
-  } else if (method == "CallOwnerSyncInformationPlayer") {
-    CallOwnerSyncInformationPlayer();
-  } else if (method == "SetCountKilled") {
-    SetCountKilled();
-  } else if (method == "SyncCountKilled") {
-    if (Arg(args, 1, value)) SyncCountKilled(value);
-  } else if (method == "SyncDeath") {
-    if (Arg(args, 1, flag)) SyncDeath(flag);
-  } else if (method == "Defense") {
-    Defense();
-  }
 }
 
 }  // namespace arena

@@ -31,6 +31,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/net/NetCallTable.h"
 #include "platform/net/NetValue.h"
 
 namespace arena {
@@ -170,9 +171,12 @@ class Player : public Component {
   void SyncCountKilled_RPC(int value);
   void SyncDeath_RPC(bool value);
   void Defense_RPC();
-  // A message arrived through this fighter's view. The first argument is the sender's view
-  // id; a message for another view, or with arguments of the wrong shape, is ignored.
-  void ReceiveCall(const std::string& method, const net::NetArgs& args);
+  // A message arrived through this fighter's view (sender: the server-stamped actor). The
+  // first argument is the sender's view id; a message for another view, with arguments of
+  // the wrong shape or out of range, is dropped and counted (net::CallCounters).
+  void ReceiveCall(const std::string& method, const net::NetArgs& args, net::ActorNr sender = 0);
+  // The fighter's messages: name, receiver and argument ranges (PlayerMessages.cpp).
+  static const net::CallTable<Player>& Messages();
 
   // --- receivers ---
   void SetBoolAnimator(const std::string& name, bool value);
@@ -211,6 +215,10 @@ class Player : public Component {
   void OnDestroy() override;
 
  private:
+  // Sends the message of `handler` to every copy of this fighter (PlayerMessages.cpp).
+  template <class... P, class... A>
+  void Send(void (Player::*handler)(P...), A&&... args);
+
   // creation
   void FindParts();
   void ComputeOfflineStatistics();

@@ -6,6 +6,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/World.h"
 
 namespace arena {
 
@@ -13,10 +14,11 @@ namespace {
 using Type = AnimatorController::ParameterType;
 using Mode = AnimatorController::Condition::Mode;
 
-std::vector<Animator*>& Live() {
-  static std::vector<Animator*> live;
-  return live;
-}
+// The live ones of the current world (each game client has its own).
+struct LiveAnimators {
+  std::vector<Animator*> list;
+};
+std::vector<Animator*>& Live() { return World::Current().State<LiveAnimators>().list; }
 
 const std::string& EmptyName() {
   static const std::string empty;

@@ -8,14 +8,16 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 namespace arena {
 
 namespace {
-std::vector<AudioSource*>& Live() {
-  static std::vector<AudioSource*> live;
-  return live;
-}
+// The live ones of the current world (each game client has its own).
+struct LiveAudioSources {
+  std::vector<AudioSource*> list;
+};
+std::vector<AudioSource*>& Live() { return World::Current().State<LiveAudioSources>().list; }
 void Unregister(AudioSource* s) {
   auto& live = Live();
   live.erase(std::remove(live.begin(), live.end(), s), live.end());

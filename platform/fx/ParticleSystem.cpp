@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
+#include "platform/core/World.h"
 
 namespace arena {
 
@@ -13,10 +14,11 @@ namespace {
 constexpr int kMaxParticlesLimit = 10000;
 constexpr int kMaxCyclesPerStep = 64;
 
-std::vector<ParticleSystem*>& Live() {
-  static std::vector<ParticleSystem*> live;
-  return live;
-}
+// The live ones of the current world (each game client has its own).
+struct LiveParticleSystems {
+  std::vector<ParticleSystem*> list;
+};
+std::vector<ParticleSystem*>& Live() { return World::Current().State<LiveParticleSystems>().list; }
 
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
