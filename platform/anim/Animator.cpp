@@ -426,8 +426,7 @@ void Animator::ApplyPose() {
   for (size_t b = 0; b < bones_.size(); ++b) {
     Node* n = bones_[b].node.Get();
     if (!n) continue;
-    n->SetLocalRotation(bones_[b].restRotation * scratchRotations_[b]);
-    n->SetLocalPosition(bones_[b].restPosition + scratchOffsets_[b]);
+    n->SetLocalPose(bones_[b].restPosition + scratchOffsets_[b], bones_[b].restRotation * scratchRotations_[b]);
   }
 }
 

@@ -123,13 +123,27 @@ bool Node::IsChildOf(const Node* ancestor) const {
 
 // --- pose ---
 
+// A node whose world pose is dirty has a dirty subtree (a node is only made clean after its
+// ancestors), so marking stops at the first node that is dirty already: moving many bones of
+// one rig in a frame walks the rig once.
 void Node::MarkPoseDirty() {
+  if (worldDirty_) return;
   worldDirty_ = true;
   ++poseVersion_;
   for (Node* child : children_) child->MarkPoseDirty();
 }
 
-uint64_t Node::PoseVersion() const { return poseVersion_; }
+// Reading the version makes the pose clean, so that the next change bumps it again.
+uint64_t Node::PoseVersion() const {
+  LocalToWorld();
+  return poseVersion_;
+}
+
+void Node::SetLocalPose(const glm::vec3& position, const glm::quat& rotation) {
+  localPosition_ = position;
+  localRotation_ = glm::normalize(rotation);
+  MarkPoseDirty();
+}
 
 void Node::SetLocalPosition(const glm::vec3& p) {
   localPosition_ = p;

@@ -90,8 +90,10 @@ class Node final : public Object {
   void Translate(const glm::vec3& delta) { SetPosition(Position() + delta); }
   // Rotates by euler degrees about the node's own axes.
   void Rotate(const glm::vec3& degrees);
-  // Bumped whenever the world pose of this node may have changed.
+  // Differs from the value read last whenever the world pose of this node may have changed since.
   uint64_t PoseVersion() const;
+  // Local position and rotation at once (one change of the pose).
+  void SetLocalPose(const glm::vec3& position, const glm::quat& rotation);
 
   // --- components ---
   template <class T, class... Args>
