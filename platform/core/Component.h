@@ -52,8 +52,9 @@ class Component : public Object {
   virtual void OnActivate() {}
   virtual void OnDeactivate() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
-  virtual void OnPhysicsStep() {}
+  // A component that does not override these steps is dropped from them after its first one.
+  virtual void OnUpdate() { noUpdate_ = true; }
+  virtual void OnPhysicsStep() { noPhysicsStep_ = true; }
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnCollisionEnter(Collider& /*other*/) {}
   virtual void OnDestroy() {}
@@ -71,6 +72,8 @@ class Component : public Object {
   bool started_ = false;
   bool live_ = false;       // OnActivate delivered and OnDeactivate not yet
   bool destroyed_ = false;  // OnDestroy delivered
+  bool noUpdate_ = false;       // has no per-frame step of its own
+  bool noPhysicsStep_ = false;  // has no physics step of its own
   size_t sceneIndex_ = 0;   // position in the scene's creation-order list
 };
 

@@ -389,17 +389,17 @@ void Scene::RunStarts() {
 
 // Runs one step on every started live component in creation order. Components added
 // during the pass get their first step in the next pass.
-void Scene::RunStep(void (Component::*step)()) {
+void Scene::RunStep(void (Component::*step)(), bool Component::*hasNone) {
   auto& all = S().components;
   const size_t count = all.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = all[i];
-    if (c && c->live_ && c->started_ && !c->IsBeingDestroyed()) (c->*step)();
+    if (c && !(c->*hasNone) && c->live_ && c->started_ && !c->IsBeingDestroyed()) (c->*step)();
   }
 }
 
-void Scene::RunPhysicsSteps() { RunStep(&Component::OnPhysicsStep); }
-void Scene::RunUpdates() { RunStep(&Component::OnUpdate); }
+void Scene::RunPhysicsSteps() { RunStep(&Component::OnPhysicsStep, &Component::noPhysicsStep_); }
+void Scene::RunUpdates() { RunStep(&Component::OnUpdate, &Component::noUpdate_); }
 
 void Scene::RunDeferredDestruction() {
   // Entries may be added while destroying (OnDestroy calling Destroy): loop until none is due.

@@ -70,7 +70,7 @@ class Scene {
 
   // --- engine side (called by Engine; tests may drive them directly) ---
   static void RunStarts();
-  static void RunStep(void (Component::*step)());
+  static void RunStep(void (Component::*step)(), bool Component::*hasNone);
   static void RunPhysicsSteps();
   static void RunUpdates();
   static void RunDeferredDestruction();
