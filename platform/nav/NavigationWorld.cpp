@@ -316,7 +316,10 @@ void NavigationWorld::FollowNode(NavMeshAgent& a) {
   if (moved <= std::max(1.0f, ag->params.radius * 4.0f)) {
     ag->corridor.movePosition(&feet.x, mesh_.Data()->query, &mesh_.Data()->filter);
     dtVcopy(ag->npos, ag->corridor.getPos());
-    ag->boundary.reset();
+    // The crowd gathers the walls around an agent again once it strays a quarter of its query
+    // range from where it gathered them last; a nudge by physics needs no fresh gathering.
+    const float range = ag->params.collisionQueryRange;
+    if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > range * range * 0.0625f) ag->boundary.reset();
     return;
   }
   const bool hadDestination = a.hasDestination_;
