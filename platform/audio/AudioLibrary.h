@@ -1,7 +1,8 @@
 #pragma once
-// Every clip of the game by name, synthesised once (AudioSynth) the first time any clip
-// is asked for; the AudioService asks at start-up so the work is done before the first
-// frame. Clips outlive every source that holds one.
+// Every clip of the game by name, each synthesised once (AudioSynth): by a background worker
+// that the AudioService starts when it opens a sound device (the music first), or on the main thread by the
+// first Find of a clip the worker has not reached yet. The first frame waits for no sound.
+// Clips outlive every source that holds one.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@ class AudioLibrary {
   // The clip of that name, or nullptr for an unknown name.
   static std::shared_ptr<const AudioClip> Find(const std::string& name);
   static const std::vector<std::string>& Names();
-  // Synthesises every clip now (idempotent).
+  // Starts synthesising every clip in the background (idempotent).
   static void Load();
+  // Synthesises every clip now, on this thread (tests and tools).
+  static void LoadNow();
   // Mixer side: gives every clip a chunk (device opened) or takes them back (closing).
   static void AttachChunks();
   static void ReleaseChunks();

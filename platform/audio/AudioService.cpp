@@ -24,8 +24,8 @@ int MixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0
 
 AudioService::AudioService(bool openDevice) {
   World::Current().Set<AudioService>(this);
+  if (!openDevice) return;  // no mixing: each clip is synthesised when something first asks for it
   AudioLibrary::Load();
-  if (!openDevice) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(Str("audio: no sound device (", SDL_GetError(), "): the game runs without sound"));
     return;
