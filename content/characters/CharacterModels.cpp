@@ -11,6 +11,7 @@
 #if HAVE_ARENA_RENDER
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshCache.h"
 #include "platform/render/MeshRenderer.h"
 #endif
 
@@ -28,14 +29,12 @@ void MakePart(Node* bone, const Part& part) {
   node->SetLocalEulerAngles(part.rotation);
 #if HAVE_ARENA_RENDER
   std::shared_ptr<Mesh> mesh;
-  switch (part.shape) {
-    case Shape::Box: mesh = Mesh::Box(part.size); break;
-    case Shape::Sphere: mesh = Mesh::Sphere(part.size.x * 0.5f, 10, 7); break;
-    case Shape::Capsule:
-      mesh = Mesh::Capsule(part.size.x * 0.5f, std::max(part.size.y, part.size.x), 10);
-      break;
-    case Shape::Cylinder: mesh = Mesh::Cylinder(part.size.x * 0.5f, part.size.y, 10); break;
-    case Shape::Cone: mesh = Mesh::Cone(part.size.x * 0.5f, part.size.y, 10); break;
+  switch (part.shape) {  // shared shapes: every copy of a fighter shows the same meshes
+    case Shape::Box: mesh = MeshCache::Shape(MeshCache::Kind::Box, part.size); break;
+    case Shape::Sphere: mesh = MeshCache::Shape(MeshCache::Kind::Sphere, part.size, 10, 7); break;
+    case Shape::Capsule: mesh = MeshCache::Shape(MeshCache::Kind::Capsule, part.size, 10); break;
+    case Shape::Cylinder: mesh = MeshCache::Shape(MeshCache::Kind::Cylinder, part.size, 10); break;
+    case Shape::Cone: mesh = MeshCache::Shape(MeshCache::Kind::Cone, part.size, 10); break;
   }
   Material material;
   material.color = part.color;

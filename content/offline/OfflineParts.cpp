@@ -5,6 +5,7 @@
 
 #include "match/offline/OfflineRules.h"
 #include "platform/core/Node.h"
+#include "platform/render/MeshCache.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -15,15 +16,16 @@ namespace arena {
 
 namespace {
 
+// Offline parts sit on templates copied at every spawn: their shapes come from the shared cache.
 std::shared_ptr<Mesh> MeshFor(OfflineParts::Shape shape, const glm::vec3& size) {
   switch (shape) {
-    case OfflineParts::Shape::Box: return Mesh::Box(size);
-    case OfflineParts::Shape::Sphere: return Mesh::Sphere(size.x * 0.5f);
-    case OfflineParts::Shape::Capsule: return Mesh::Capsule(size.x * 0.5f, std::max(size.y, size.x));
-    case OfflineParts::Shape::Cylinder: return Mesh::Cylinder(size.x * 0.5f, size.y);
-    case OfflineParts::Shape::Cone: return Mesh::Cone(size.x * 0.5f, size.y);
+    case OfflineParts::Shape::Box: return MeshCache::Shape(MeshCache::Kind::Box, size);
+    case OfflineParts::Shape::Sphere: return MeshCache::Shape(MeshCache::Kind::Sphere, size);
+    case OfflineParts::Shape::Capsule: return MeshCache::Shape(MeshCache::Kind::Capsule, size);
+    case OfflineParts::Shape::Cylinder: return MeshCache::Shape(MeshCache::Kind::Cylinder, size);
+    case OfflineParts::Shape::Cone: return MeshCache::Shape(MeshCache::Kind::Cone, size);
   }
-  return Mesh::Box(size);
+  return MeshCache::Shape(MeshCache::Kind::Box, size);
 }
 
 constexpr float kRowHeight = 100.0f;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/core/Node.h"
+#include "platform/render/MeshCache.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace arena {
@@ -12,13 +13,13 @@ std::shared_ptr<Mesh> MeshFor(const HumanoidRig::Part& part) {
   using Shape = HumanoidRig::Part::Shape;
   const glm::vec3 s = glm::max(part.size, glm::vec3(0.001f));
   switch (part.shape) {
-    case Shape::Box: return Mesh::Box(s);
-    case Shape::Sphere: return Mesh::Sphere(0.5f * s.x, 10, 7);
-    case Shape::Capsule: return Mesh::Capsule(0.5f * s.x, std::max(s.y, s.x), 8);
-    case Shape::Cylinder: return Mesh::Cylinder(0.5f * s.x, s.y, 8);
-    case Shape::Cone: return Mesh::Cone(0.5f * s.x, s.y, 8);
+    case Shape::Box: return MeshCache::Shape(MeshCache::Kind::Box, s);
+    case Shape::Sphere: return MeshCache::Shape(MeshCache::Kind::Sphere, s, 10, 7);
+    case Shape::Capsule: return MeshCache::Shape(MeshCache::Kind::Capsule, s, 8);
+    case Shape::Cylinder: return MeshCache::Shape(MeshCache::Kind::Cylinder, s, 8);
+    case Shape::Cone: return MeshCache::Shape(MeshCache::Kind::Cone, s, 8);
   }
-  return Mesh::Box(s);
+  return MeshCache::Shape(MeshCache::Kind::Box, s);
 }
 }  // namespace
 
