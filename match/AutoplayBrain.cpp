@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "fighters/Player.h"
 #include "match/GameManager.h"
@@ -45,9 +46,13 @@ AutoplayBrain::Sight AutoplayBrain::Look(const Player& me) const {
   const glm::vec3 forward = glm::normalize(Flat(body->Forward()) + glm::vec3(0, 0, 1e-6f));
   glm::vec3 centroid(0.0f);
   float best = std::numeric_limits<float>::max();
-  for (Enemy* e : FindAll<Enemy>()) {
-    if (e->isDeath) continue;
-    const glm::vec3 at = e->GetNode()->Position();
+  // Living enemies, and the fighters of another side (a duel's bot).
+  std::vector<glm::vec3> targets;
+  for (Enemy* e : FindAll<Enemy>())
+    if (!e->isDeath) targets.push_back(e->GetNode()->Position());
+  for (Player* p : FindAll<Player>())
+    if (p != &me && !p->isDeath && p->idPlayer != me.idPlayer) targets.push_back(p->GetNode()->Position());
+  for (const glm::vec3& at : targets) {
     const float d = Distance(at, from);
     if (d < crowdRadius) {
       ++s.crowd;

@@ -1,7 +1,7 @@
 #pragma once
 // Plays the local fighter of an offline match by itself (`--autoplay`), for tests and as a
 // demo. It presses the same on-screen controls a player does: it turns towards the nearest
-// living enemy (or, with none left, the nearest standing portal), runs while the target is
+// living enemy or fighter of another side (or, with none left, the nearest standing portal), runs while the target is
 // out of reach, strikes whatever is in reach in front, uses the skill when it is charged and
 // raises the shield when hurt or crowded. Crowded without a shield, it breaks away for a
 // moment (towards the arena centre) and turns back on the ones that follow; hurt, it runs to

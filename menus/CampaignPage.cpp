@@ -1,6 +1,7 @@
 #include "menus/CampaignPage.h"
 
 #include "menus/FighterCard.h"
+#include "menus/OfflineDuel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/prefs/Prefs.h"
@@ -60,6 +61,7 @@ void CampaignPage::Refresh() {
 
   if (Button* next = ButtonAt(root, {5})) next->onClick.ReplaceListeners([this] { ButtonNextStage(); });
   if (Button* previous = ButtonAt(root, {6})) previous->onClick.ReplaceListeners([this] { ButtonPreviosStage(); });
+  if (Button* fight = ButtonAt(root, {12})) fight->onClick.ReplaceListeners([this] { ButtonFight(); });
 
   for (int ch = 0; ch < kChapters; ++ch) {
     Node* entry = At(chapters, {ch});
@@ -96,6 +98,9 @@ void CampaignPage::ShowStage() {
   SetInteractable(At(root, {5}), s < kStages - 1 && cleared);
   SetInteractable(At(root, {6}), s > 0);
   SetActive(root, {2}, cleared);
+  const bool open = currentChapter == 0 || Prefs::GetString(K::ChapterClear(currentChapter - 1)) == K::kFlagSet;
+  SetInteractable(At(root, {12}), open && (s == 0 || StageCleared(currentChapter, s - 1)) &&
+                                      OfflineDuel::CanFightWith(Prefs::GetInt(K::CurrentCharacter)));
   FighterCard::ShowOpponent(At(root, {10}), At(root, {11}), K::ChapterStageList(currentChapter, s), s);
 }
 
@@ -122,6 +127,22 @@ void CampaignPage::ButtonPreviosStage() {
   Prefs::SetInt(K::CurrentStage, currentStage);
   ShowStage();
   PlayClick();
+}
+
+void CampaignPage::ButtonFight() {
+  const HandleDatabase* db = HandleDatabase::Instance;
+  if (!db) return;
+  const std::string name = K::ChapterStageList(currentChapter, currentStage);
+  OfflineDuel::Request r;
+  r.kind = OfflineDuel::Kind::Campaign;
+  r.chapter = currentChapter;
+  r.stage = currentStage;
+  r.idCharacter = Prefs::GetInt(K::CurrentCharacter);
+  r.idEnemy = db->ReturnIDCharacterEnemy(name, currentStage);
+  r.levelEnemy = db->ReturnLevelEnemy(name, currentStage);
+  r.skill = OfflineDuel::SkillForLevel(r.levelEnemy);
+  PlayClick();
+  OfflineDuel::Begin(r);
 }
 
 }  // namespace arena

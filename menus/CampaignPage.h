@@ -7,7 +7,8 @@
 //
 // Page layout (children of parent): 2 cleared stamp of the shown stage, 4 stage label,
 // 5 next-stage button, 6 previous-stage button, 8 and 9 the player's portrait and info
-// blocks, 10 and 11 the opponent's (see FighterCard.h). Chapter entry (child of
+// blocks, 10 and 11 the opponent's (see FighterCard.h), 12 the fight button (a duel
+// against the shown opponent, open once the stage before it is cleared). Chapter entry (child of
 // listChapter): a button; child 0 selected highlight; child 2 chapter picture, whose
 // child 1 is the progress bar and child 2 the percentage label; child 3 cleared mark.
 #include "platform/core/Component.h"
@@ -29,6 +30,7 @@ class CampaignPage : public Component {
   void ButtonSelectChapter(int id);
   void ButtonNextStage();
   void ButtonPreviosStage();
+  void ButtonFight();
 
   // Stages 0-9 of a chapter whose clear flag is "OK".
   static int ClearedCount(int idChapter);

@@ -1,6 +1,10 @@
 #include "menus/LeaguePage.h"
 
+#include <algorithm>
+
 #include "menus/FighterCard.h"
+#include "menus/OfflineDuel.h"
+#include "platform/ui/Button.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/prefs/Prefs.h"
@@ -23,7 +27,7 @@ void LeaguePage::Refresh() {
   if (currentRound == -1) {
     currentRound = 0;
     Prefs::SetInt(K::CurrentRound, 0);
-  } else if (currentRound < 0 || currentRound >= HandleDatabase::kLeagueCount) {
+  } else if (currentRound < 0 || currentRound > HandleDatabase::kLeagueCount) {
     Log::Warning("league: CurrentRound holds " + std::to_string(currentRound) + ", out of range; showing round 1");
     currentRound = 0;
   }
@@ -49,8 +53,30 @@ void LeaguePage::Refresh() {
       SetActive(entry, {3}, i < currentRound);
     }
   }
-  FighterCard::ShowOpponent(At(root, {10}), At(root, {11}), K::LeagueList(currentRound), currentRound);
+  // Once the ladder is beaten the last opponent stays on show.
+  const int shown = std::min(currentRound, HandleDatabase::kLeagueCount - 1);
+  FighterCard::ShowOpponent(At(root, {10}), At(root, {11}), K::LeagueList(shown), shown);
+  if (Button* fight = ButtonAt(root, {12})) {
+    fight->onClick.ReplaceListeners([this] { ButtonFight(); });
+    fight->SetInteractable(currentRound < HandleDatabase::kLeagueCount &&
+                           OfflineDuel::CanFightWith(Prefs::GetInt(K::CurrentCharacter)));
+  }
   PlayClick();
+}
+
+void LeaguePage::ButtonFight() {
+  const HandleDatabase* db = HandleDatabase::Instance;
+  if (!db || currentRound < 0 || currentRound >= HandleDatabase::kLeagueCount) return;
+  const std::string name = K::LeagueList(currentRound);
+  OfflineDuel::Request r;
+  r.kind = OfflineDuel::Kind::League;
+  r.round = currentRound;
+  r.idCharacter = Prefs::GetInt(K::CurrentCharacter);
+  r.idEnemy = db->ReturnIDCharacterEnemy(name, currentRound);
+  r.levelEnemy = db->ReturnLevelEnemy(name, currentRound);
+  r.skill = OfflineDuel::SkillForLevel(r.levelEnemy);
+  PlayClick();
+  OfflineDuel::Begin(r);
 }
 
 }  // namespace arena

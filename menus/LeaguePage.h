@@ -7,7 +7,8 @@
 // Layout: children 8-11 of parent are the two fighter cards (FighterCard.h); child 2 holds
 // the round progress bar at its child 0. Ladder entry (child i of listEnemy): child 0
 // current-round highlight, child 2 portrait picture (its child 0, child 0 the title),
-// child 3 beaten mark.
+// child 3 beaten mark. Child 12 of parent is the fight button (a duel against the current
+// round's opponent). "CurrentRound" 6 means the whole ladder is beaten.
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -23,6 +24,7 @@ class LeaguePage : public Component {
   int currentRound = 0;
 
   void Refresh();
+  void ButtonFight();
 
  protected:
   void OnActivate() override { Refresh(); }

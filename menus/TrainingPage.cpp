@@ -1,6 +1,7 @@
 #include "menus/TrainingPage.h"
 
 #include "menus/FighterCard.h"
+#include "menus/OfflineDuel.h"
 #include "platform/core/Node.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
@@ -21,7 +22,22 @@ void TrainingPage::Refresh() {
   if (Node* list = listEnemy.Get())
     for (int i = 0; i < list->ChildCount(); ++i) SetPortrait(At(list, {i, 1}), i);
   ButtonSelectEnemy(0);
+  if (Button* fight = ButtonAt(parent.Get(), {13})) {
+    fight->onClick.ReplaceListeners([this] { ButtonFight(); });
+    fight->SetInteractable(OfflineDuel::CanFightWith(Prefs::GetInt(K::CurrentCharacter)));
+  }
   PlayClick();
+}
+
+void TrainingPage::ButtonFight() {
+  OfflineDuel::Request r;
+  r.kind = OfflineDuel::Kind::Training;
+  r.idCharacter = Prefs::GetInt(K::CurrentCharacter);
+  r.idEnemy = idEnemy;
+  r.skill = OfflineDuel::SkillForDifficulty(Prefs::GetInt(K::LevelAI));
+  r.arena = idStage;
+  PlayClick();
+  OfflineDuel::Begin(r);
 }
 
 void TrainingPage::ShowStage() {

@@ -7,7 +7,7 @@
 // Layout (children of parent): 8 player portrait block, 10 opponent portrait block (child
 // 2 picture, its child 0, child 0 the title), 12 stage block (child 0 stage picture,
 // child 2 stage label). Child 0 of a listEnemy entry and of a difficulty button is its
-// highlight.
+// highlight. Child 13 of parent is the fight button (a duel with the chosen settings).
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +31,7 @@ class TrainingPage : public Component {
   void ButtonSelectStage();
   void ButtonSelectEnemy(int value);
   void ButtonSelectLevelAI(int id);
+  void ButtonFight();
 
  protected:
   void OnActivate() override { Refresh(); }

@@ -13,6 +13,7 @@
 #include "menus/CampaignPage.h"
 #include "menus/LeaguePage.h"
 #include "menus/MainMenu.h"
+#include "menus/OfflineDuel.h"
 #include "menus/RewardPage.h"
 #include "menus/TrainingPage.h"
 #include "menus/UIPanel.h"
@@ -107,6 +108,13 @@ Node* PageRoot(Node* canvas, const std::string& name, const std::string& title) 
   OnClick(back, [closer] { closer->ClosePanel(); });  // child 1
   root->SetActive(false);
   return root;
+}
+
+// Widens a rect hung at the top centre to the canvas width less a margin on each side.
+void StretchAcross(Node* node, float margin) {
+  auto* rect = node->GetComponent<RectTransform>();
+  rect->SetAnchors({0, 0}, {1, 0});
+  rect->SetSizeDelta({-2 * margin, rect->SizeDelta().y});
 }
 
 // A clipped scroll view; returns its content rect (child 0 of the view).
@@ -264,6 +272,7 @@ void BuildCampaign(Node* canvas, std::vector<Ref<Node>>* pages) {
   InfoBlock(root, "PlayerInfo", {-110, 576});                                 // child 9
   PortraitBlock(root, "EnemyPortrait", {620, 256}, 620, 210, "OPPONENT");    // child 10
   InfoBlock(root, "EnemyInfo", {620, 576});                                   // child 11
+  MakeButton("Fight", root, Anchor::Top, {255, 990}, {360, 80}, "FIGHT", pal::kRed, 44.0f);  // child 12
   pages->push_back(root);
 }
 
@@ -322,6 +331,7 @@ void BuildLeague(Node* canvas, std::vector<Ref<Node>>* pages) {
   InfoBlock(root, "PlayerInfo", {-400, 666});                                // child 9
   PortraitBlock(root, "EnemyPortrait", {400, 470}, 640, 110, "OPPONENT");   // child 10
   InfoBlock(root, "EnemyInfo", {400, 666});                                  // child 11
+  MakeButton("Fight", root, Anchor::TopRight, {-30, 24}, {300, 90}, "FIGHT", pal::kRed, 44.0f);  // child 12
   pages->push_back(root);
 }
 
@@ -361,6 +371,7 @@ void BuildTraining(Node* canvas, std::vector<Ref<Node>>* pages) {
     entries[i]->GetChild(2)->GetComponent<Label>()->SetText("#" + std::to_string(id + 1));
     OnClick(entries[i]->GetComponent<Button>(), [page, id] { page->ButtonSelectEnemy(id); });
   }
+  StretchAcross(list->Parent(), 180);
   page->listEnemy = list;
 
   Node* levels = Rect("Difficulty", root, Anchor::Top, {0, 880}, {1000, 130});  // child 4
@@ -398,7 +409,8 @@ void BuildTraining(Node* canvas, std::vector<Ref<Node>>* pages) {
   OnClick(nextArena, [page] { page->ButtonSelectStage(); });
   Node* label = Rect("Label", stageBlock, Anchor::Bottom, {0, -4}, {480, 50});
   AddLabel(label, "STAGE #1", 38.0f, pal::kWhite);
-  for (int i = 0; i < kTrainingArenas; ++i) page->listStageSprite.push_back(SceneryPicture(i + 2));
+  for (int i = 0; i < kTrainingArenas; ++i) page->listStageSprite.push_back(SceneryPicture(i));
+  MakeButton("Fight", root, Anchor::Top, {760, 880}, {300, 110}, "FIGHT", pal::kRed, 48.0f);  // child 13
   pages->push_back(root);
 }
 
@@ -492,17 +504,20 @@ void BuildProgressionPages(MainMenu* menu, Node* menuCanvas) {
   BuildRewards(canvas, &pages);
 
   // The buttons that open them, above the mode panel.
-  Node* bar = Rect("Progression", menuCanvas, Anchor::TopRight, {-30, 140}, {660, 100});
+  Node* bar = Rect("Progression", menuCanvas, Anchor::TopRight, {-30, 130}, {660, 84});
   const char* names[4] = {"Campaign", "League", "Training", "Rewards"};
   const char* texts[4] = {"CAMPAIGN", "LEAGUE", "TRAINING", "REWARDS"};
   const glm::vec4 colors[4] = {pal::kAccentDark, pal::kPurple, pal::kBlue, {0.75f, 0.55f, 0.10f, 1}};
   for (int i = 0; i < 4; ++i) {
-    Button* b = MakeButton(names[i], bar, Anchor::Left, {i * 168.0f, 0}, {156, 96}, texts[i], colors[i], 27.0f);
+    Button* b = MakeButton(names[i], bar, Anchor::Left, {i * 168.0f, 0}, {156, 80}, texts[i], colors[i], 24.0f);
     Ref<Node> target = pages[static_cast<size_t>(i)];
     OnClick(b, [target] {
       if (Node* p = target.Get()) p->SetActive(true);
     });
   }
+  // Back from a duel: the page it came from opens again.
+  if (const auto from = OfflineDuel::TakeReturnPage())
+    if (Node* p = pages[static_cast<size_t>(*from)].Get()) p->SetActive(true);
 }
 
 }  // namespace arena

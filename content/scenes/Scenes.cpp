@@ -8,5 +8,6 @@ void RegisterGameScenes() {
   Scene::RegisterScene("MainMenu", BuildMainMenuScene);
   Scene::RegisterScene("Gameplay", BuildGameplayScene);
   Scene::RegisterScene("GameplayOffline", BuildGameplayOfflineScene);
+  Scene::RegisterScene("Duel", BuildDuelScene);
 }
 }  // namespace arena

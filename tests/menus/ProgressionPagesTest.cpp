@@ -284,3 +284,101 @@ TEST_F(PagesTest, Rewards_ListScrollsWhenLongerThanTheScreen) {
 
 }  // namespace
 }  // namespace arena::test
+
+#include "menus/OfflineDuel.h"
+
+namespace arena::test {
+namespace {
+
+TEST_F(PagesTest, DuelResults_ClearTheStageOrAdvanceTheRoundAndPayTheFight) {
+  LoadMenu();
+  using Kind = OfflineDuel::Kind;
+  const int money = Prefs::GetInt("Money");
+  OfflineDuel::Request campaign;
+  campaign.kind = Kind::Campaign;
+  campaign.chapter = 2;
+  campaign.stage = 3;
+  campaign.idCharacter = 0;
+  campaign.levelEnemy = 5;
+  OfflineDuel::ApplyResult(campaign, false);  // a loss changes nothing
+  EXPECT_EQ(Prefs::GetString("Chapter2Stage3Clear"), "");
+  EXPECT_EQ(Prefs::GetInt("Money"), money);
+  OfflineDuel::ApplyResult(campaign, true);
+  EXPECT_EQ(Prefs::GetString("Chapter2Stage3Clear"), "OK");
+  EXPECT_EQ(Prefs::GetInt("Money"), money + 35 * 5 + 50);
+  // 100 experience at level 0 (50 needed) is level 1 with 50 over.
+  EXPECT_EQ(Prefs::GetInt("Character0Level"), 1);
+  EXPECT_EQ(Prefs::GetInt("Character0Exp"), 50);
+
+  OfflineDuel::Request league;
+  league.kind = Kind::League;
+  league.round = 0;
+  league.idCharacter = 4;
+  league.levelEnemy = 1;
+  OfflineDuel::ApplyResult(league, true);
+  EXPECT_EQ(Prefs::GetString("Character4RoundOfLeague0Clear"), "OK");
+  EXPECT_EQ(Prefs::GetInt("CurrentRound"), 1);
+  OfflineDuel::ApplyResult(league, true);  // an old round won again does not move the ladder
+  EXPECT_EQ(Prefs::GetInt("CurrentRound"), 1);
+  Prefs::SetInt("CurrentRound", 5);
+  league.round = 5;
+  OfflineDuel::ApplyResult(league, true);
+  EXPECT_EQ(Prefs::GetInt("CurrentRound"), 6);
+
+  const int before = Prefs::GetInt("Money");
+  OfflineDuel::Request training;
+  OfflineDuel::ApplyResult(training, true);
+  EXPECT_EQ(Prefs::GetInt("Money"), before);
+  EXPECT_FLOAT_EQ(OfflineDuel::SkillForDifficulty(0), 0.2f);
+  EXPECT_LT(OfflineDuel::SkillForLevel(0), OfflineDuel::SkillForLevel(14));
+}
+
+TEST_F(PagesTest, FightButtons_OpenOnlyForReachableOpponents) {
+  ClearStages(0, 0, 3);
+  LoadMenu();
+  CampaignPage* campaign = Open<CampaignPage>("Campaign", "CampaignPage");
+  ASSERT_NE(campaign, nullptr);
+  EXPECT_TRUE(Interactable("Pages/CampaignPage/Fight"));  // stage 5, after four cleared
+  campaign->ButtonPreviosStage();
+  EXPECT_TRUE(Interactable("Pages/CampaignPage/Fight"));  // a cleared stage can be fought again
+  campaign->currentStage = 0;
+  campaign->ButtonPreviosStage();  // wraps to stage 10, not reached yet
+  EXPECT_FALSE(Interactable("Pages/CampaignPage/Fight"));
+  campaign->ButtonNextStage();
+  campaign->ButtonNextStage();
+  campaign->ButtonNextStage();
+  campaign->ButtonNextStage();  // stage 4
+  campaign->ButtonFight();
+  const OfflineDuel::Request r = OfflineDuel::Pending();
+  EXPECT_EQ(r.kind, OfflineDuel::Kind::Campaign);
+  EXPECT_EQ(r.stage, 3);
+  EXPECT_EQ(r.idEnemy, HandleDatabase::Instance->ReturnIDCharacterEnemy("Chapter0Stage3", 3));
+  EXPECT_EQ(r.levelEnemy, 3);
+
+  // A character neither owned nor on trial cannot fight.
+  LoadMenu();
+  Prefs::SetInt("CurrentCharacter", 5);
+  Prefs::SetInt("TimeIDTry5", -1);
+  Open<CampaignPage>("Campaign", "CampaignPage");
+  EXPECT_FALSE(Interactable("Pages/CampaignPage/Fight"));
+
+  // The ladder beaten: every opponent shows as beaten and there is nobody left to fight.
+  LoadMenu();
+  Prefs::SetInt("CurrentCharacter", 0);
+  Prefs::SetInt("CurrentRound", 6);
+  LeaguePage* league = Open<LeaguePage>("League", "LeaguePage");
+  ASSERT_NE(league, nullptr);
+  EXPECT_EQ(league->currentRound, 6);
+  EXPECT_FALSE(Interactable("Pages/LeaguePage/Fight"));
+  EXPECT_FLOAT_EQ(Width("Pages/LeaguePage/Progress/Bar"), 240);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_TRUE(Active(("Pages/LeaguePage/Ladder/Content/Round" + std::to_string(i) + "/Beaten").c_str()));
+  EXPECT_EQ(Text("Pages/LeaguePage/EnemyInfo/Stats/Level"), "LV.12");  // the last opponent stays on show
+  Close("LeaguePage");
+  Prefs::SetInt("CurrentRound", 2);
+  Open<LeaguePage>("League", "LeaguePage");
+  EXPECT_TRUE(Interactable("Pages/LeaguePage/Fight"));
+}
+
+}  // namespace
+}  // namespace arena::test
