@@ -8,6 +8,8 @@
 namespace arena {
 namespace {
 
+constexpr double kMinFrameTime = 0.0001;
+
 bool ToDouble(const std::string& text, double& out) {
   if (text.empty()) return false;
   char* end = nullptr;
@@ -40,8 +42,9 @@ const char* UsageText() {
   return R"(usage: arena [options]
   --headless            run without a window on a virtual clock (tests, automation, bots)
   --realtime            with --headless: pace the virtual clock to the wall clock
-  --frame-time S        length of one virtual frame (default 0.016667 with --headless); with a
-                        window it runs the virtual clock too (repeatable recordings)
+  --frame-time S        length of one virtual frame, 0.0001 to 1 (default 0.016667 with
+                        --headless); with a window it runs the virtual clock too (repeatable
+                        recordings)
   --seconds S           stop after S seconds of game clock
   --frames N            stop after N frames
   --scene NAME          first scene (default Splash)
@@ -93,7 +96,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string* error) {
       {"--seconds", {true, [&](const std::string& v) { return ToDouble(v, o.seconds) && o.seconds >= 0; }}},
       {"--frame-time", {true, [&](const std::string& v) {
          double t = 0;
-         if (!ToDouble(v, t) || t <= 0 || t > 1) return false;
+         // Below 0.1 ms a frame no longer moves the clock (float time), so nothing would end.
+         if (!ToDouble(v, t) || !(t >= kMinFrameTime) || t > 1) return false;
          o.frameTime = static_cast<float>(t);
          o.frameTimeGiven = true;
          return true;

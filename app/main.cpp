@@ -69,8 +69,9 @@ int Run(const Options& options) {
   ScriptRunner script;
   if (!options.script.empty()) {
     if (!script.LoadFile(options.script, &error)) {
-      Log::Error(error);
-      return 1;
+      Log::Error(error);  // a script that cannot run is a bad command line: nothing ran
+      engine.RemoveService(&prefsService);
+      return 2;
     }
     engine.AddService(&script);
   }

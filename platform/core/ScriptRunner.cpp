@@ -1,5 +1,7 @@
 #include "platform/core/ScriptRunner.h"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,14 +15,23 @@ namespace arena {
 namespace {
 std::map<std::string, ScriptRunner::CommandInfo>& Registry();
 
+// The longest wait a script may ask for (a day): anything longer is a mistake that never ends.
+constexpr double kMaxWaitSeconds = 86400;
+
+// A finite number of seconds from 0 to a day ("nan" and "inf" are no such number).
 bool ParseNumber(const std::string& text, double& out) {
   try {
     size_t used = 0;
     out = std::stod(text, &used);
-    return used == text.size();
+    return used == text.size() && std::isfinite(out) && out >= 0 && out <= kMaxWaitSeconds;
   } catch (...) {
     return false;
   }
+}
+
+std::string CheckSeconds(const std::string& text) {
+  double seconds = 0;
+  return ParseNumber(text, seconds) ? std::string() : "not a number of seconds from 0 to 86400: " + text;
 }
 
 void RegisterBuiltins(std::map<std::string, ScriptRunner::CommandInfo>& r) {
@@ -30,7 +41,8 @@ void RegisterBuiltins(std::map<std::string, ScriptRunner::CommandInfo>& r) {
                  if (!ParseNumber(call.args[0], seconds) || seconds < 0)
                    return R::Fail("not a number of seconds: " + call.args[0]);
                  return Time::UnscaledTime() - call.startTime + 1e-9 >= seconds ? R::Done() : R::Wait();
-               }};
+               },
+               [](const std::vector<std::string>& args) { return CheckSeconds(args[0]); }};
   r["wait-scene"] = {1, 2, false, "wait-scene NAME [TIMEOUT]", [](ScriptRunner::Call& call) {
                        double timeout = 30;
                        if (call.args.size() > 1 && (!ParseNumber(call.args[1], timeout) || timeout < 0))
@@ -40,6 +52,9 @@ void RegisterBuiltins(std::map<std::string, ScriptRunner::CommandInfo>& r) {
                          return R::Fail(Str("scene '", call.args[0], "' not reached after ", timeout,
                                             " s; the scene is '", Scene::ActiveSceneName(), "'"));
                        return R::Wait();
+                     },
+                     [](const std::vector<std::string>& args) {
+                       return args.size() > 1 ? CheckSeconds(args[1]) : std::string();
                      }};
   r["expect-scene"] = {1, 1, false, "expect-scene NAME", [](ScriptRunner::Call& call) {
                          if (Scene::ActiveSceneName() == call.args[0]) return R::Done();
@@ -112,60 +127,148 @@ bool ScriptRunner::Tokenize(const std::string& line, std::vector<std::string>& w
 }
 
 bool ScriptRunner::LoadFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    if (error) *error = "cannot read script " + path + ": no such file";
+    return false;
+  }
+  if (std::filesystem::is_directory(status)) {
+    if (error) *error = "cannot read script " + path + ": it is a directory";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    if (error) *error = "cannot read script " + path + ": not a regular file";
+    return false;
+  }
+  auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
+  if (!*in) {
     if (error) *error = "cannot read script " + path;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return LoadText(text.str(), path, error);
+  return Load(std::move(in), path, error);
 }
 
 bool ScriptRunner::LoadText(const std::string& text, const std::string& sourceName, std::string* error) {
-  source_ = sourceName;
-  lines_.clear();
-  std::istringstream in(text);
-  std::string raw;
-  int number = 0;
-  while (std::getline(in, raw)) {
-    ++number;
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    const size_t first = raw.find_first_not_of(" \t");
-    if (first == std::string::npos || raw[first] == '#') continue;
-    Line line;
-    line.number = number;
-    line.text = raw.substr(first);
-    std::vector<std::string> words;
-    std::string tokenError;
-    const auto bad = [&](const std::string& why) {
-      if (error) *error = Str(source_, ":", number, ": ", why, ": ", line.text);
-      return false;
-    };
-    if (!Tokenize(line.text, words, &tokenError)) return bad(tokenError);
-    line.command = words[0];
-    auto it = Registry().find(line.command);
-    if (it == Registry().end()) return bad("unknown command '" + line.command + "'");
-    const CommandInfo& info = it->second;
-    line.args.assign(words.begin() + 1, words.end());
-    if (info.restIsLastArg && static_cast<int>(line.args.size()) > info.maxArgs) {
-      // The last argument is the raw rest of the line after the leading words.
-      std::vector<size_t> ends;
-      Tokenize(line.text, words, nullptr, &ends);
-      std::string rest = line.text.substr(ends[static_cast<size_t>(info.maxArgs) - 1]);
-      rest = rest.substr(rest.find_first_not_of(" \t"));
-      line.args.resize(static_cast<size_t>(info.maxArgs) - 1);
-      line.args.push_back(rest);
-    }
-    const int count = static_cast<int>(line.args.size());
-    if (count < info.minArgs || count > info.maxArgs) return bad("usage: " + info.usage);
-    lines_.push_back(std::move(line));
+  return Load(std::make_unique<std::istringstream>(text), sourceName, error);
+}
+
+bool ScriptRunner::ReadLine(std::string& raw, bool& tooLong) {
+  raw.clear();
+  tooLong = false;
+  std::streambuf* buffer = in_->rdbuf();
+  bool any = false;
+  for (;;) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) break;
+    any = true;
+    if (c == '\n') break;
+    if (raw.size() < kMaxLineBytes) raw += static_cast<char>(c);
+    else tooLong = true;
   }
-  next_ = 0;
-  running_ = false;
-  finished_ = lines_.empty();
-  failed_ = false;
+  if (!any) return false;
+  ++lineNumber_;
   return true;
+}
+
+ScriptRunner::Parsed ScriptRunner::ParseLine(const std::string& raw, int number, Line& line,
+                                             std::string* error) const {
+  // Any white space counts as blank: form feeds, vertical tabs and carriage returns too.
+  static const char* const kSpace = " \t\r\f\v";
+  const size_t first = raw.find_first_not_of(kSpace);
+  if (first == std::string::npos || raw[first] == '#') return Parsed::Blank;
+  line = Line{};
+  line.number = number;
+  line.text = raw.substr(first, raw.find_last_not_of(kSpace) + 1 - first);
+  const auto bad = [&](const std::string& why) {
+    if (error) *error = Str(source_, ":", number, ": ", why, ": ", line.text);
+    return Parsed::Bad;
+  };
+  std::vector<std::string> words;
+  std::string tokenError;
+  if (!Tokenize(line.text, words, &tokenError)) return bad(tokenError);
+  if (words.empty()) return Parsed::Blank;
+  line.command = words[0];
+  auto it = Registry().find(line.command);
+  if (it == Registry().end()) return bad("unknown command '" + line.command + "'");
+  const CommandInfo& info = it->second;
+  line.args.assign(words.begin() + 1, words.end());
+  if (info.restIsLastArg && info.maxArgs > 0 && static_cast<int>(line.args.size()) > info.maxArgs) {
+    // The last argument is the raw rest of the line after the leading words.
+    std::vector<size_t> ends;
+    Tokenize(line.text, words, nullptr, &ends);
+    std::string rest = line.text.substr(ends[static_cast<size_t>(info.maxArgs) - 1]);
+    rest = rest.substr(rest.find_first_not_of(kSpace));
+    line.args.resize(static_cast<size_t>(info.maxArgs) - 1);
+    line.args.push_back(rest);
+  }
+  const int count = static_cast<int>(line.args.size());
+  if (count < info.minArgs || count > info.maxArgs) return bad("usage: " + info.usage);
+  if (info.check) {
+    const std::string why = info.check(line.args);
+    if (!why.empty()) return bad(why);
+  }
+  return Parsed::Command;
+}
+
+bool ScriptRunner::Load(std::unique_ptr<std::istream> in, const std::string& sourceName, std::string* error) {
+  source_ = sourceName;
+  in_ = std::move(in);
+  lineNumber_ = 0;
+  haveLine_ = false;
+  running_ = false;
+  finished_ = true;
+  failed_ = false;
+  failure_.clear();
+  // First pass: check every line, keeping none of them.
+  std::string raw;
+  bool tooLong = false;
+  size_t commands = 0;
+  Line line;
+  while (ReadLine(raw, tooLong)) {
+    if (tooLong) {
+      if (error) *error = Str(source_, ":", lineNumber_, ": line longer than ", kMaxLineBytes, " bytes");
+      return false;
+    }
+    const Parsed parsed = ParseLine(raw, lineNumber_, line, error);
+    if (parsed == Parsed::Bad) return false;
+    if (parsed == Parsed::Command) ++commands;
+  }
+  if (in_->bad()) {
+    if (error) *error = "cannot read script " + source_;
+    return false;
+  }
+  if (commands == 0) {
+    if (error) *error = source_ + ": the script has no commands (it is empty or only comments)";
+    return false;
+  }
+  // Second pass, as the script runs: from the start again.
+  in_->clear();
+  in_->seekg(0);
+  if (!*in_) {
+    if (error) *error = "cannot read script " + source_ + " again from its start";
+    return false;
+  }
+  lineNumber_ = 0;
+  finished_ = false;
+  return true;
+}
+
+bool ScriptRunner::NextLine() {
+  std::string raw;
+  bool tooLong = false;
+  while (in_ && ReadLine(raw, tooLong)) {
+    std::string error;
+    const Parsed parsed = ParseLine(raw, lineNumber_, current_, &error);
+    if (parsed == Parsed::Blank) continue;
+    if (parsed == Parsed::Bad || tooLong) {  // the file changed since it was checked
+      current_.number = lineNumber_;
+      Fail(current_, tooLong ? "line too long" : error);
+      return false;
+    }
+    return true;
+  }
+  return false;
 }
 
 void ScriptRunner::Fail(const Line& line, const std::string& message) {
@@ -183,8 +286,12 @@ void ScriptRunner::Finish() {
 
 void ScriptRunner::AfterUpdate(float) {
   // Run commands until one waits; a waiting command is called again next frame.
-  while (!finished_ && next_ < lines_.size()) {
-    const Line& line = lines_[next_];
+  while (!finished_) {
+    if (!haveLine_) {
+      if (!NextLine()) break;
+      haveLine_ = true;
+    }
+    const Line& line = current_;
     if (!running_) {
       call_ = Call{line.args, 0, Time::UnscaledTime()};
       running_ = true;
@@ -193,11 +300,11 @@ void ScriptRunner::AfterUpdate(float) {
     ++call_.frames;
     if (result.status == Result::Status::Wait) return;
     running_ = false;
+    haveLine_ = false;
     if (result.status == Result::Status::Fail) {
       Fail(line, result.message);
       return;
     }
-    ++next_;
     if (line.command == "quit") {
       Finish();
       return;

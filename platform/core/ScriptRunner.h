@@ -4,11 +4,18 @@
 //   wait SECONDS | wait-scene NAME [TIMEOUT] | expect-scene NAME | expect-active PATH true|false
 //   log TEXT | quit            (built in)
 // Other layers register further commands (click, screenshot, expect-pref, ...). Blank
-// lines and lines starting with '#' are skipped. An argument with spaces is written in
-// double quotes. A bad line or a failed expectation ends the run with exit code 1 and a
-// message naming the file, the line and what was found.
+// lines (any white space) and lines starting with '#' are skipped. An argument with spaces
+// is written in double quotes. Every line is checked at load (commands, argument counts and
+// the arguments a command can check before it runs); a script with no command is refused.
+// A failed expectation ends the run with exit code 1 and a message naming the file, the
+// line and what was found.
+//
+// The script is read twice as a stream, never held whole: once to check it at load, then
+// one line at a time as it runs, so its size costs no memory.
 #include <functional>
+#include <istream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,15 +45,21 @@ class ScriptRunner : public EngineService {
     int minArgs = 0;
     int maxArgs = 0;
     // The last argument takes the rest of the line, spaces and all, when more words are given.
-  bool restIsLastArg = false;
+    bool restIsLastArg = false;
     std::string usage;
     Command run;
+    // Checks the arguments at load; returns what is wrong, or "" (absent: nothing to check).
+    std::function<std::string(const std::vector<std::string>&)> check = {};
   };
 
   static void RegisterCommand(const std::string& name, CommandInfo info);
   static bool HasCommand(const std::string& name);
 
-  // Parses the whole script first: any bad line fails the load, naming the line.
+  // The longest line a script may hold.
+  static constexpr size_t kMaxLineBytes = 64 * 1024;
+
+  // Checks the whole script first: any bad line fails the load, naming the line. A path that
+  // is no regular file (a directory, a missing file) or a script without commands fails too.
   bool LoadFile(const std::string& path, std::string* error);
   bool LoadText(const std::string& text, const std::string& sourceName, std::string* error);
 
@@ -72,12 +85,21 @@ class ScriptRunner : public EngineService {
     std::string command;
     std::vector<std::string> args;
   };
+  enum class Parsed { Command, Blank, Bad };
+  // Reads the next raw line (false at the end); a line over kMaxLineBytes reads as too long.
+  bool ReadLine(std::string& raw, bool& tooLong);
+  Parsed ParseLine(const std::string& raw, int number, Line& line, std::string* error) const;
+  bool Load(std::unique_ptr<std::istream> in, const std::string& sourceName, std::string* error);
+  // The next command line of the running script, or false at its end.
+  bool NextLine();
   void Fail(const Line& line, const std::string& message);
   void Finish();
 
   std::string source_;
-  std::vector<Line> lines_;
-  size_t next_ = 0;
+  std::unique_ptr<std::istream> in_;
+  int lineNumber_ = 0;  // of the last line read from in_
+  Line current_;
+  bool haveLine_ = false;
   bool running_ = false;
   Call call_;
   bool finished_ = false;

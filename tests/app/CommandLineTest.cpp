@@ -49,6 +49,8 @@ TEST(CommandLine, BadFlagsAndValuesAreRefused) {
       {{"--window", "10x10"}, "bad value for --window: '10x10'"},
       {{"--server", "localhost"}, "bad value for --server: 'localhost'"},
       {{"--server", "host:99999"}, "bad value for --server: 'host:99999'"},
+      {{"--frame-time", "1e-30"}, "bad value for --frame-time: '1e-30'"},
+      {{"--frame-time", "nan"}, "bad value for --frame-time: 'nan'"},
       {{"--headless=yes"}, "option --headless takes no value"},
   };
   for (const Case& c : cases) {

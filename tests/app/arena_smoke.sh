@@ -33,6 +33,28 @@ echo "$out" | grep -q "bad.script:1: expect-pref Money 100: Money is int 7500" |
 
 printf 'wait 1\nteleport home\n' > "$dir/malformed.script"
 out="$("$arena" --headless --data-dir "$dir/b" --script "$dir/malformed.script" 2>&1)"; code=$?
-[ $code -eq 1 ] || fail "a malformed script exits 1 (got $code)"
+[ $code -eq 2 ] || fail "a malformed script exits 2 before it runs (got $code)"
 echo "$out" | grep -q "malformed.script:2: unknown command 'teleport'" || fail "the error names the line: $out"
+
+# Scripts that could never run or never end are refused at load, each with exit 2 and a reason:
+# a blank-looking line of a form feed / vertical tab / lone carriage return is blank, not a crash.
+printf 'wait 0.1\n\f\n\v\n\r\nquit\n' > "$dir/blank.script"
+"$arena" --headless --data-dir "$dir/b" --script "$dir/blank.script" --quiet || fail "blank-looking lines are blank"
+check_refused() {  # NAME WHAT-THE-ERROR-SAYS [ARENA-ARGS...]
+  local name="$1" says="$2"; shift 2
+  out="$(timeout 20 "$arena" --headless --data-dir "$dir/b" "$@" 2>&1)"; code=$?
+  [ $code -eq 2 ] || fail "$name exits 2 (got $code): $out"
+  echo "$out" | grep -q -- "$says" || fail "$name says '$says': $out"
+}
+printf 'wait nan\n' > "$dir/nan.script"
+check_refused "wait nan" "nan.script:1: not a number of seconds" --script "$dir/nan.script"
+printf 'wait-scene MainMenu nan\n' > "$dir/nan2.script"
+check_refused "wait-scene X nan" "nan2.script:1: not a number of seconds" --script "$dir/nan2.script"
+: > "$dir/empty.script"
+check_refused "an empty script" "no commands" --script "$dir/empty.script"
+printf '# only a comment\n\n' > "$dir/comment.script"
+check_refused "a comment-only script" "no commands" --script "$dir/comment.script"
+mkdir -p "$dir/folder.script"
+check_refused "a directory as script" "it is a directory" --script "$dir/folder.script"
+check_refused "--frame-time 1e-30" "bad value for --frame-time" --frame-time 1e-30
 echo "arena smoke: all passed"

@@ -2,6 +2,8 @@
 
 #include "platform/core/ScriptRunner.h"
 
+#include <fstream>
+
 namespace arena::test {
 namespace {
 
@@ -74,10 +76,57 @@ TEST_F(ScriptTest, MalformedLines_AreRefusedAtLoad) {
     EXPECT_FALSE(Load(c.text, &error)) << c.text;
     EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
   }
-  std::string error;
-  ASSERT_TRUE(Load("wait soon\n", &error));  // arguments are checked when the line runs
+}
+
+// Lines that could never run or never end are refused at load with the line's number.
+TEST_F(ScriptTest, ArgumentsThatNeverEnd_AreRefusedAtLoad) {
+  for (const char* text : {"wait soon\n", "wait nan\n", "wait inf\n", "wait -1\n", "wait 1e300\n",
+                           "wait-scene Second nan\n", "wait-scene Second -inf\n"}) {
+    std::string error;
+    EXPECT_FALSE(Load(text, &error)) << text;
+    EXPECT_EQ(error.rfind("test.script:1: not a number of seconds from 0 to 86400", 0), 0u) << error;
+  }
+  EXPECT_TRUE(Load("wait 0\nwait-scene First 0.5\n"));
+}
+
+TEST_F(ScriptTest, BlankLookingLines_AreBlank) {
+  ASSERT_TRUE(Load("\f\n\v\n\r\n \t\f\v\r\n\fexpect-scene First\f\r\nwait 0.1\v\n\r"));
   RunToEnd();
-  EXPECT_NE(runner.FailureMessage().find("not a number of seconds: soon"), std::string::npos);
+  EXPECT_TRUE(runner.Finished());
+  EXPECT_FALSE(runner.Failed()) << runner.FailureMessage();
+  EXPECT_EQ(engine.ExitCode(), 0);
+}
+
+TEST_F(ScriptTest, ScriptsWithoutCommandsAndPathsThatAreNoFile_AreRefused) {
+  for (const char* text : {"", "\n\n", "# a comment\n  # another\n", "\f\v\r"}) {
+    std::string error;
+    EXPECT_FALSE(Load(text, &error)) << text;
+    EXPECT_NE(error.find("the script has no commands"), std::string::npos) << error;
+  }
+  std::string error;
+  const std::string dir = ::testing::TempDir();
+  EXPECT_FALSE(runner.LoadFile(dir, &error));
+  EXPECT_NE(error.find("it is a directory"), std::string::npos) << error;
+  EXPECT_FALSE(runner.LoadFile(dir + "/no-such.script", &error));
+  EXPECT_NE(error.find("no such file"), std::string::npos) << error;
+  EXPECT_FALSE(Load(std::string(ScriptRunner::kMaxLineBytes + 1, 'x') + "\n", &error));
+  EXPECT_NE(error.find("test.script:1: line longer than"), std::string::npos) << error;
+}
+
+// The file is read as it runs: a long script's lines are found one by one, numbered right.
+TEST_F(ScriptTest, FileScript_RunsLineByLineWithItsLineNumbers) {
+  const std::string path = ::testing::TempDir() + "/streamed.script";
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < 5000; ++i) out << "# filler " << i << "\n";
+    out << "expect-scene First\n\n";
+    for (int i = 0; i < 200; ++i) out << "log line " << i << "\n";
+    out << "expect-active Root/Hidden true\n";
+  }
+  std::string error;
+  ASSERT_TRUE(runner.LoadFile(path, &error)) << error;
+  RunToEnd();
+  EXPECT_EQ(runner.FailureMessage(), path + ":5203: expect-active Root/Hidden true: Root/Hidden is hidden");
 }
 
 TEST_F(ScriptTest, RestArgument_KeepsSpacesAndQuotedPaths) {
