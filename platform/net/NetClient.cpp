@@ -279,7 +279,18 @@ void NetClient::On(MsgRoomJoined& m) {
   Notify([](NetListener& l) { l.OnJoinedRoom(); });
 }
 
+// Everything below checks what the server relays against its sender, as the server does: a
+// faulty or hostile server cannot make this client overwrite a view it does not own, remove
+// another's object or write another's state. What fails a check is dropped and counted.
+bool NetClient::Reject() {
+  counters_.rejectedReceived += 1;
+  return false;
+}
+
+bool NetClient::IsMember(ActorNr actor) const { return room_ && room_->FindPlayer(actor) != nullptr; }
+
 void NetClient::On(MsgPlayerJoined& m) {
+  if (m.player.actor == myActor_ || IsMember(m.player.actor)) return void(Reject());
   NetPlayer p{m.player.actor, m.player.nickname};
   room_->players.push_back(p);
   std::sort(room_->players.begin(), room_->players.end(), [](auto& a, auto& b) { return a.actor < b.actor; });
@@ -288,6 +299,7 @@ void NetClient::On(MsgPlayerJoined& m) {
 
 // The leaver's objects disappear here, then the game hears of the leave.
 void NetClient::On(MsgPlayerLeft& m) {
+  if (m.actor == myActor_ || !IsMember(m.actor)) return void(Reject());
   const NetPlayer* found = room_->FindPlayer(m.actor);
   NetPlayer p = found ? *found : NetPlayer{m.actor, ""};
   auto& players = room_->players;
@@ -302,6 +314,7 @@ void NetClient::On(MsgPlayerLeft& m) {
 }
 
 void NetClient::On(MsgMasterChanged& m) {
+  if (!IsMember(m.actor)) return void(Reject());
   room_->master = m.actor;
   const NetPlayer* found = room_->FindPlayer(m.actor);
   NetPlayer p = found ? *found : NetPlayer{m.actor, ""};
@@ -318,8 +331,16 @@ void NetClient::On(MsgLeftRoom&) {
 }
 
 void NetClient::On(MsgInstantiated& m) {
-  for (ViewId id : m.body.viewIds) {
-    if (views_.count(id)) return;  // a duplicate can only be ours or a stale copy: keep ours
+  const auto& ids = m.body.viewIds;
+  if (m.sender == myActor_ || !IsMember(m.sender) || ids.empty()) return void(Reject());
+  for (size_t i = 0; i < ids.size(); ++i) {
+    // Only ids of the sender's own range (never a scene view), each once.
+    if (ViewOwnerActor(ids[i]) != m.sender || ids[i] % ViewId(kViewIdsPerActor) == 0 ||
+        std::find(ids.begin(), ids.begin() + ptrdiff_t(i), ids[i]) != ids.begin() + ptrdiff_t(i))
+      return void(Reject());
+  }
+  for (ViewId id : ids) {
+    if (views_.count(id)) return void(Reject());  // a duplicate can only be a stale copy: keep ours
   }
   NetObject obj;
   obj.viewIds = std::move(m.body.viewIds);
@@ -333,13 +354,24 @@ void NetClient::On(MsgInstantiated& m) {
 }
 
 void NetClient::On(MsgDestroyed& m) {
-  if (IsSceneViewId(m.body.viewId)) return RemoveSceneView(m.body.viewId);  // the server checked the sender
+  const bool byMaster = room_ && m.sender == room_->master;
+  if (IsSceneViewId(m.body.viewId)) {
+    if (!byMaster) return void(Reject());
+    return RemoveSceneView(m.body.viewId);
+  }
+  const NetObject* obj = FindObject(m.body.viewId);
+  if (!obj) return;  // already gone here (a harmless race)
+  if (obj->owner != m.sender && !byMaster) return void(Reject());
   RemoveObject(m.body.viewId);
 }
 
-void NetClient::On(MsgCalled& m) { DispatchCall(m.sender, m.body); }
+void NetClient::On(MsgCalled& m) {
+  if (!IsMember(m.sender)) return void(Reject());
+  DispatchCall(m.sender, m.body);
+}
 
 void NetClient::On(MsgStateRelayed& m) {
+  if (OwnerOf(m.body.viewId) != m.sender || m.sender == myActor_) return void(Reject());
   auto it = views_.find(m.body.viewId);
   if (it == views_.end() || !it->second.binding || IsMine(m.body.viewId)) {
     counters_.statesWithoutHandler += 1;
@@ -517,15 +549,27 @@ void NetClient::RemoveObject(ViewId anyView) {
   auto v = views_.find(anyView);
   if (v == views_.end() || v->second.objectId == 0) return;
   auto it = objects_.find(v->second.objectId);
-  if (it == objects_.end()) return;
+  if (it != objects_.end()) EraseObject(it);
+}
+
+// Takes the object out of the table first, then its view entries (only those that still
+// name it), then tells the factory: each call removes exactly one object.
+void NetClient::EraseObject(std::map<ViewId, NetObject>::iterator it) {
+  ViewId id = it->first;
   NetObject obj = std::move(it->second);
   objects_.erase(it);
-  for (ViewId id : obj.viewIds) views_.erase(id);
+  for (ViewId v : obj.viewIds) {
+    auto e = views_.find(v);
+    if (e != views_.end() && e->second.objectId == id) views_.erase(e);
+  }
   if (factory_) factory_->OnNetDestroy(obj);
 }
 
+// Ends however the tables look: every step removes one object (the factory may not add any
+// while the room goes, and a remote one cannot arrive meanwhile).
 void NetClient::RemoveAllObjects() {
-  while (!objects_.empty()) RemoveObject(objects_.begin()->first);
+  for (size_t left = objects_.size(); !objects_.empty() && left > 0; --left) EraseObject(objects_.begin());
+  objects_.clear();
 }
 
 // Remembered for the rest of the room; the factory hears of it only when the view is bound here.
@@ -553,6 +597,7 @@ const NetObject* NetClient::FindObject(ViewId anyView) const {
 
 NetClient::Status NetClient::RegisterSceneView(ViewId id, NetViewBinding* binding) {
   if (!IsSceneViewId(id)) return Fail(Status::InvalidArgument);
+  if (auto it = views_.find(id); it != views_.end() && it->second.objectId != 0) return Fail(Status::InvalidArgument);
   if (SceneViewDestroyed(id)) {
     if (factory_) factory_->OnNetDestroySceneView(id);
     return Fail(Status::UnknownView);

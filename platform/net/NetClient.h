@@ -135,6 +135,9 @@ class NetClient {
     uint64_t callsWithoutHandler = 0;
     uint64_t statesWithoutHandler = 0;
     uint64_t oversizedStates = 0;
+    // Relayed messages that failed the sender checks (ids outside the sender's range, a
+    // destroy or state write by someone who may not, a sender who is not in the room).
+    uint64_t rejectedReceived = 0;
   };
   const Counters& Stats() const { return counters_; }
 
@@ -169,7 +172,10 @@ class NetClient {
   void EnterOfflineRoom(bool created);
   void AddObject(NetObject object);
   void RemoveObject(ViewId anyView);
+  void EraseObject(std::map<ViewId, NetObject>::iterator it);
   void RemoveAllObjects();
+  bool Reject();
+  bool IsMember(ActorNr actor) const;
   void RemoveSceneView(ViewId id);
   void ResetRoom();
   void DispatchCall(ActorNr sender, const CallBody& call);
