@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/net/ConnectChallenge.h"
 #include "platform/net/EnetClientTransport.h"
 #include "platform/net/EnetLibrary.h"
 
@@ -30,30 +31,15 @@ bool NetConnector::ParseHostPort(const std::string& text, std::string& host, uin
   return true;
 }
 
+// A server answers the connect challenge's cookie request; no connection (and no slot) is made.
 bool NetConnector::Probe(const std::string& host, uint16_t port, uint32_t timeoutMs) {
   EnsureEnetInitialized();
   ENetAddress address{};
   if (enet_address_set_host(&address, host.c_str()) != 0) return false;
-  address.port = port;
   ENetHost* probe = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
   if (!probe) return false;
-  ENetPeer* peer = enet_host_connect(probe, &address, kChannelCount, 0);
-  bool answered = false;
-  if (peer) {
-    enet_peer_timeout(peer, 0, timeoutMs, timeoutMs);
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    ENetEvent e;
-    while (!answered && std::chrono::steady_clock::now() < until) {
-      int r = enet_host_service(probe, &e, 10);
-      if (r > 0 && e.type == ENET_EVENT_TYPE_CONNECT) answered = true;
-      if (r > 0 && e.type == ENET_EVENT_TYPE_DISCONNECT) break;
-      if (r > 0 && e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
-    }
-    if (answered) {
-      enet_peer_disconnect_now(peer, 0);
-      enet_host_flush(probe);
-    }
-  }
+  uint32_t cookie = 0;
+  bool answered = ConnectChallenge::FetchCookie(probe, address.host, port, timeoutMs, cookie);
   enet_host_destroy(probe);
   return answered;
 }

@@ -4,8 +4,10 @@
 
 #include <chrono>
 
+#include "platform/net/ConnectChallenge.h"
 #include "platform/net/EnetLibrary.h"
 #include "platform/net/NetLimits.h"
+#include "server/DatagramGuard.h"
 #include "server/FragmentFilter.h"
 
 namespace arena::server {
@@ -39,19 +41,156 @@ bool EnetServerHost::Start(std::string& error) {
   }
   host_->intercept = &EnetServerHost::Intercept;
   host_->maximumPacketSize = kMaxServerMessageBytes;  // outgoing bound; incoming is checked per message
-  host_->duplicatePeers = options_.maxPeersPerAddress;
+  // ENet's own per-address check drops a connect silently; ours answers it (AdmitConnect).
+  host_->duplicatePeers = ENET_PROTOCOL_MAXIMUM_PEER_ID;
+  host_->maximumWaitingData = options_.maxWaitingBytes;
+  halfOpenSince_.assign(host_->peerCount, 0);
   ENetAddress bound{};
   if (enet_socket_get_address(host_->socket, &bound) == 0) port_ = bound.port;
   return true;
 }
 
-int EnetServerHost::Intercept(_ENetHost* host, ENetEvent*) {
-  if (!FragmentFilter::ShouldDrop(host->receivedData, host->receivedDataLength)) return 0;
-  if (tServicing) {
-    tServicing->fragmentDrops_ += 1;
-    tServicing->server_.Metrics().CountDrop(DropReason::FragmentCommand);
+int EnetServerHost::Intercept(_ENetHost*, ENetEvent*) { return tServicing ? tServicing->InterceptDatagram() : 0; }
+
+// 1: consumed here (ENet never parses it); 0: ENet's.
+int EnetServerHost::InterceptDatagram() {
+  const uint8_t* data = host_->receivedData;
+  const size_t length = host_->receivedDataLength;
+  if (ConnectChallenge::IsChallenge(data, length)) {
+    AnswerChallenge(data, length);
+    return 1;
   }
-  return 1;  // consumed: ENet never parses it
+  if (FragmentFilter::ShouldDrop(data, length)) {
+    fragmentDrops_ += 1;
+    server_.Metrics().CountDrop(DropReason::FragmentCommand);
+    return 1;
+  }
+  const ENetAddress& from = host_->receivedAddress;
+  DatagramGuard::Result r = DatagramGuard::Inspect(host_, data, length, from.host, from.port);
+  switch (r.verdict) {
+    case DatagramGuard::Verdict::Pass: return 0;
+    case DatagramGuard::Verdict::Connect: return AdmitConnect(r.connectId, r.connectData) ? 0 : 1;
+    case DatagramGuard::Verdict::EmptySend:
+    case DatagramGuard::Verdict::SequenceAhead: {
+      DropReason why = r.verdict == DatagramGuard::Verdict::EmptySend ? DropReason::EmptySend : DropReason::SequenceAhead;
+      PeerId id = r.peerIndex >= 0 ? PeerId(reinterpret_cast<uintptr_t>(host_->peers[r.peerIndex].data)) : 0;
+      if (id != 0) transportDrops_.emplace_back(id, why);
+      else server_.Metrics().CountDrop(why);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void EnetServerHost::SendRaw(const std::vector<uint8_t>& bytes) {
+  ENetBuffer b{};
+  b.data = const_cast<uint8_t*>(bytes.data());
+  b.dataLength = bytes.size();
+  enet_socket_send(host_->socket, &host_->receivedAddress, &b, 1);
+}
+
+void EnetServerHost::AnswerChallenge(const uint8_t* data, size_t length) {
+  ConnectChallenge::Parsed p = ConnectChallenge::Parse(data, length);
+  if (p.kind != ConnectChallenge::Kind::Request) return server_.Metrics().CountDrop(DropReason::BadChallenge);
+  const ENetAddress& from = host_->receivedAddress;
+  server_.Metrics().CountChallenge();
+  SendRaw(ConnectChallenge::Cookie(p.nonceOrConnectId, cookie_.Make(from.host, from.port, NowMs())));
+}
+
+// A CONNECT: only with the cookie of its address; refused with a reason over the per-address
+// cap (half-open peers count) or when every slot is taken. A repeat of a CONNECT that already
+// holds a slot goes to ENet, which knows it.
+bool EnetServerHost::AdmitConnect(uint32_t connectId, uint32_t cookie) {
+  const ENetAddress& from = host_->receivedAddress;
+  if (options_.connectChallenge && !cookie_.Check(from.host, from.port, cookie, NowMs())) {
+    server_.Metrics().CountDrop(DropReason::ConnectWithoutCookie);
+    return false;
+  }
+  size_t fromAddress = 0;
+  bool freeSlot = false;
+  for (size_t i = 0; i < host_->peerCount; ++i) {
+    const ENetPeer& peer = host_->peers[i];
+    if (peer.state == ENET_PEER_STATE_DISCONNECTED) {
+      freeSlot = true;
+      continue;
+    }
+    if (peer.address.host != from.host) continue;
+    if (peer.address.port == from.port && peer.connectID == connectId) return true;
+    fromAddress += 1;
+  }
+  RefuseReason reason = RefuseReason::None;
+  if (fromAddress >= options_.maxPeersPerAddress) {
+    reason = RefuseReason::TooManyFromAddress;
+    server_.Metrics().CountDrop(DropReason::TooManyFromAddress);
+  } else if (!freeSlot) {
+    reason = RefuseReason::ServerFull;
+    server_.Metrics().CountDrop(DropReason::ServerFull);
+  }
+  if (reason == RefuseReason::None) return true;
+  SendRaw(ConnectChallenge::Refused(connectId, uint8_t(reason)));
+  return false;
+}
+
+size_t EnetServerHost::WaitingIncomingCommands() const {
+  size_t n = 0;
+  if (!host_) return 0;
+  for (size_t i = 0; i < host_->peerCount; ++i) {
+    const ENetPeer& peer = host_->peers[i];
+    if (peer.state == ENET_PEER_STATE_DISCONNECTED || !peer.channels) continue;
+    for (size_t c = 0; c < peer.channelCount; ++c) {
+      n += enet_list_size(const_cast<ENetList*>(&peer.channels[c].incomingReliableCommands));
+      n += enet_list_size(const_cast<ENetList*>(&peer.channels[c].incomingUnreliableCommands));
+    }
+  }
+  return n;
+}
+
+namespace {
+// Data bytes in one of a peer's command lists, counting no further than `limit`.
+size_t ListedBytes(ENetList* list, size_t limit) {
+  size_t bytes = 0;
+  for (ENetListIterator it = enet_list_begin(list); it != enet_list_end(list) && bytes <= limit;
+       it = enet_list_next(it)) {
+    auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
+    bytes += sizeof(ENetOutgoingCommand) + (command->packet ? command->packet->dataLength : 0);
+  }
+  return bytes;
+}
+}  // namespace
+
+// Frees the slots of connections that did not complete in time, and closes peers whose send
+// queue passed its bound (a client that takes nothing while its room keeps talking).
+void EnetServerHost::Sweep(uint64_t nowMs) {
+  for (size_t i = 0; i < host_->peerCount; ++i) {
+    ENetPeer* peer = &host_->peers[i];
+    switch (peer->state) {
+      case ENET_PEER_STATE_ACKNOWLEDGING_CONNECT:
+      case ENET_PEER_STATE_CONNECTION_PENDING:
+      case ENET_PEER_STATE_CONNECTION_SUCCEEDED:
+        if (halfOpenSince_[i] == 0) {
+          halfOpenSince_[i] = nowMs;
+        } else if (nowMs - halfOpenSince_[i] > options_.halfOpenTimeoutMs) {
+          halfOpenSince_[i] = 0;
+          server_.Metrics().CountDrop(DropReason::HalfOpenTimeout);
+          enet_peer_reset(peer);
+        }
+        continue;
+      case ENET_PEER_STATE_CONNECTED:
+      case ENET_PEER_STATE_DISCONNECT_LATER: {
+        halfOpenSince_[i] = 0;
+        size_t limit = options_.maxQueuedSendBytes;
+        size_t queued = ListedBytes(&peer->outgoingCommands, limit);
+        if (queued <= limit) queued += ListedBytes(&peer->sentReliableCommands, limit - queued);
+        if (queued > limit) {
+          server_.Metrics().CountDrop(DropReason::SendQueueFull);
+          Forget(peer);
+          enet_peer_disconnect_now(peer, uint32_t(RefuseReason::ProtocolError));
+        }
+        continue;
+      }
+      default: halfOpenSince_[i] = 0; continue;
+    }
+  }
 }
 
 uint64_t EnetServerHost::NowMs() const {
@@ -68,6 +207,14 @@ void EnetServerHost::ServiceOnce(uint32_t timeoutMs) {
   while (r > 0) {
     HandleEvent(e);
     r = enet_host_service(host_, &e, 0);
+  }
+  uint64_t now = NowMs();
+  auto drops = std::move(transportDrops_);
+  transportDrops_.clear();
+  for (auto& [id, why] : drops) server_.OnTransportDrop(id, why, now);
+  if (now >= nextSweepMs_) {
+    Sweep(now);
+    nextSweepMs_ = now + 100;
   }
   enet_host_flush(host_);
   tServicing = nullptr;
@@ -98,18 +245,20 @@ void EnetServerHost::HandleEvent(ENetEvent& e) {
       enet_packet_destroy(e.packet);
       return;
     }
-    case ENET_EVENT_TYPE_DISCONNECT: {
-      PeerId id = PeerId(reinterpret_cast<uintptr_t>(e.peer->data));
-      if (id == 0) return;
-      e.peer->data = nullptr;
-      peers_.erase(id);
-      auto it = perAddress_.find(e.peer->address.host);
-      if (it != perAddress_.end() && --it->second == 0) perAddress_.erase(it);
-      server_.OnDisconnect(id);
-      return;
-    }
+    case ENET_EVENT_TYPE_DISCONNECT: return Forget(e.peer);
     case ENET_EVENT_TYPE_NONE: return;
   }
+}
+
+// The room server hears the peer is gone; its slot is ENet's to free.
+void EnetServerHost::Forget(ENetPeer* peer) {
+  PeerId id = PeerId(reinterpret_cast<uintptr_t>(peer->data));
+  if (id == 0) return;
+  peer->data = nullptr;
+  peers_.erase(id);
+  auto it = perAddress_.find(peer->address.host);
+  if (it != perAddress_.end() && --it->second == 0) perAddress_.erase(it);
+  server_.OnDisconnect(id);
 }
 
 void EnetServerHost::Send(std::span<const PeerId> to, Channel channel, std::span<const uint8_t> bytes) {

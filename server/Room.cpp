@@ -88,15 +88,34 @@ void Room::RemoveObjectsOf(net::ActorNr actor) {
 
 void Room::AddBuffered(BufferedCall call) {
   bufferedBytes_ += call.relay.size();
+  if (Member* m = FindMember(call.sender)) {
+    m->bufferedCalls += 1;
+    m->bufferedBytes += call.relay.size();
+  }
   buffered_.push_back(std::move(call));
 }
 
-void Room::PurgeBufferedFor(const std::vector<net::ViewId>& ids) {
-  auto gone = [&ids](const BufferedCall& c) { return std::find(ids.begin(), ids.end(), c.viewId) != ids.end(); };
+template <class Pred>
+void Room::PurgeBufferedIf(Pred gone) {
   for (const auto& c : buffered_) {
-    if (gone(c)) bufferedBytes_ -= c.relay.size();
+    if (!gone(c)) continue;
+    bufferedBytes_ -= c.relay.size();
+    if (Member* m = FindMember(c.sender)) {
+      m->bufferedCalls -= 1;
+      m->bufferedBytes -= c.relay.size();
+    }
   }
   buffered_.erase(std::remove_if(buffered_.begin(), buffered_.end(), gone), buffered_.end());
+}
+
+void Room::PurgeBufferedFor(const std::vector<net::ViewId>& ids) {
+  PurgeBufferedIf([&ids](const BufferedCall& c) { return std::find(ids.begin(), ids.end(), c.viewId) != ids.end(); });
+}
+
+void Room::RemoveBufferedOf(net::ActorNr actor) {
+  PurgeBufferedIf([actor](const BufferedCall& c) {
+    return c.sender == actor && !(c.fromMaster && net::IsSceneViewId(c.viewId));
+  });
 }
 
 }  // namespace arena::server

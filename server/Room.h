@@ -21,6 +21,8 @@ class Room {
     net::PeerId peer = 0;
     std::string nickname;
     size_t viewCount = 0;  // views this actor has instantiated and not destroyed
+    size_t bufferedCalls = 0;  // buffered calls this actor sent that the room still keeps
+    size_t bufferedBytes = 0;
   };
   struct Object {
     net::ActorNr owner = 0;
@@ -29,6 +31,8 @@ class Room {
   };
   struct BufferedCall {
     net::ViewId viewId = 0;
+    net::ActorNr sender = 0;
+    bool fromMaster = false;  // the sender was the master when it sent the call
     std::vector<uint8_t> relay;  // the Called message replayed to late joiners
   };
 
@@ -83,13 +87,20 @@ class Room {
   void DestroySceneView(DestroyedSceneView destroyed);
   const std::vector<DestroyedSceneView>& DestroyedSceneViews() const { return destroyedScene_; }
 
-  // Buffered calls (bounded by the caller).
+  // Buffered calls (bounded by the caller: the room's bound and each actor's share).
   void AddBuffered(BufferedCall call);
+  // A leaver's buffered calls go, except the ones it sent to scene views as the master: those
+  // hold the room's own state (the arena choice, the match settings) that late joiners still
+  // need. Its calls to its own objects went with them; its calls to other actors' objects and
+  // its calls to scene views as a plain member meant something only while it was here.
+  void RemoveBufferedOf(net::ActorNr actor);
   const std::vector<BufferedCall>& Buffered() const { return buffered_; }
   size_t BufferedBytes() const { return bufferedBytes_; }
 
  private:
   void PurgeBufferedFor(const std::vector<net::ViewId>& ids);
+  template <class Pred>
+  void PurgeBufferedIf(Pred gone);
 
   uint64_t seq_;
   std::string name_;

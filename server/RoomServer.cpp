@@ -26,6 +26,14 @@ void RoomServer::OnDisconnect(PeerId peer) {
   peers_.erase(it);
 }
 
+void RoomServer::OnTransportDrop(PeerId peer, DropReason reason, uint64_t nowMs) {
+  auto it = peers_.find(peer);
+  if (it == peers_.end()) return metrics_.CountDrop(reason);
+  nowMs_ = nowMs;
+  if (it->second.phase == Phase::Closing) return metrics_.CountDrop(reason);
+  Drop(it->second, reason);
+}
+
 void RoomServer::CloseAll(RefuseReason reason) {
   for (auto& [id, p] : peers_) {
     if (p.phase != Phase::Closing) Refuse(p, reason, "server shutting down");
@@ -204,6 +212,7 @@ void RoomServer::Leave(Peer& p, bool notifyLeaver) {
   if (newMaster != 0) SendTo(others, Channel::Room, MsgMasterChanged{newMaster});
   SendTo(others, Channel::Room, MsgPlayerLeft{actor});
   room.RemoveObjectsOf(actor);
+  room.RemoveBufferedOf(actor);
 }
 
 void RoomServer::DeleteRoom(Room& room) {
@@ -293,10 +302,14 @@ void RoomServer::Handle(Peer& p, MsgCall& m) {
   }
   if (target == CallTarget::AllBuffered || target == CallTarget::OthersBuffered) {
     size_t size = current_.size() + 4;
-    if (room.Buffered().size() >= kMaxBufferedCallsPerRoom || room.BufferedBytes() + size > kMaxBufferedBytesPerRoom)
+    Room::Member* me = room.FindMember(p.actor);
+    if (room.Buffered().size() >= kMaxBufferedCallsPerRoom || room.BufferedBytes() + size > kMaxBufferedBytesPerRoom ||
+        me->bufferedCalls >= kMaxBufferedCallsPerActor || me->bufferedBytes + size > kMaxBufferedBytesPerActor)
       return Drop(p, DropReason::BufferFull);
     Room::BufferedCall call;
     call.viewId = id;
+    call.sender = p.actor;
+    call.fromMaster = room.Master() == p.actor;
     NetCodec::StampRelay(MsgType::Called, p.actor, current_, call.relay);
     SendBytes(room.PeersExcept(p.actor), Channel::Room, call.relay);
     room.AddBuffered(std::move(call));

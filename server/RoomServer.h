@@ -34,6 +34,9 @@ class RoomServer {
   void OnConnect(net::PeerId peer, uint64_t nowMs);
   void OnReceive(net::PeerId peer, std::span<const uint8_t> bytes, uint64_t nowMs);
   void OnDisconnect(net::PeerId peer);
+  // The host dropped a datagram of this peer's before it became a message (counted here, and
+  // weighed into its abuse score like a dropped message).
+  void OnTransportDrop(net::PeerId peer, DropReason reason, uint64_t nowMs);
   // Sends every peer a Refused(reason) and closes it (used at shutdown).
   void CloseAll(net::RefuseReason reason);
 

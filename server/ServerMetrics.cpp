@@ -22,6 +22,13 @@ const char* DropReasonName(DropReason r) {
     case DropReason::BufferFull: return "buffer-full";
     case DropReason::FragmentCommand: return "fragment-command";
     case DropReason::TooManyFromAddress: return "too-many-from-address";
+    case DropReason::EmptySend: return "empty-send";
+    case DropReason::SequenceAhead: return "sequence-ahead";
+    case DropReason::ConnectWithoutCookie: return "connect-without-cookie";
+    case DropReason::BadChallenge: return "bad-challenge";
+    case DropReason::HalfOpenTimeout: return "half-open-timeout";
+    case DropReason::ServerFull: return "server-full";
+    case DropReason::SendQueueFull: return "send-queue-full";
     case DropReason::Count: break;
   }
   return "?";
@@ -64,7 +71,7 @@ std::string ServerMetrics::Report(const ServerGauges& g) const {
   std::ostringstream out;
   out << "peers=" << g.peers << " rooms=" << g.rooms << " cached_objects=" << g.cachedObjects
       << " buffered_calls=" << g.bufferedCalls << " buffered_bytes=" << g.bufferedBytes
-      << " abuse_disconnects=" << abuseDisconnects_ << "\n";
+      << " abuse_disconnects=" << abuseDisconnects_ << " connect_challenges=" << challenges_ << "\n";
   auto traffic = [&out](const char* label, const auto& msgs, const auto& bytes) {
     out << label;
     bool any = false;

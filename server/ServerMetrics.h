@@ -35,6 +35,7 @@ class ServerMetrics {
     malformed_[size_t(e)] += 1;
   }
   void CountAbuseDisconnect() { abuseDisconnects_ += 1; }
+  void CountChallenge() { challenges_ += 1; }  // a connect challenge answered with a cookie
   // Keeps the latest samples (bounded) for percentiles.
   void SampleLoopMicros(uint32_t us) { Push(loopUs_, us); }
   void SampleRttMillis(uint32_t ms) { Push(rttMs_, ms); }
@@ -47,6 +48,7 @@ class ServerMetrics {
   uint64_t TotalMessagesOut() const;
   uint64_t TotalBytesOut() const;
   uint64_t AbuseDisconnects() const { return abuseDisconnects_; }
+  uint64_t Challenges() const { return challenges_; }
   void ClearRttSamples() { rttMs_.clear(); }
 
   // Multi-line text: gauges, traffic by type, drops by reason, percentiles.
@@ -62,6 +64,7 @@ class ServerMetrics {
   std::array<uint64_t, size_t(DropReason::Count)> drops_{};
   std::array<uint64_t, size_t(net::WireError::Count)> malformed_{};
   uint64_t abuseDisconnects_ = 0;
+  uint64_t challenges_ = 0;
   std::vector<uint32_t> loopUs_;
   std::vector<uint32_t> rttMs_;
 };

@@ -2,10 +2,19 @@
 
 #include <enet/enet.h>
 
+#include <chrono>
+#include <random>
+
+#include "platform/net/ConnectChallenge.h"
 #include "platform/net/EnetLibrary.h"
 #include "platform/net/NetLimits.h"
 
 namespace arena::net {
+
+namespace {
+// The transport being serviced on this thread (the intercept hook has no user pointer).
+thread_local EnetClientTransport* tPolling = nullptr;
+}  // namespace
 
 EnetClientTransport::EnetClientTransport(uint32_t connectTimeoutMs) : connectTimeoutMs_(connectTimeoutMs) {
   EnsureEnetInitialized();
@@ -29,11 +38,49 @@ bool EnetClientTransport::Connect(const std::string& host, uint16_t port) {
   host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
   if (!host_) return false;
   host_->maximumPacketSize = kMaxServerMessageBytes;
-  peer_ = enet_host_connect(host_, &address, kChannelCount, 0);
-  if (!peer_) return false;
-  // Limit, minimum, maximum (ms): an unanswered connection gives up after connectTimeoutMs.
-  enet_peer_timeout(peer_, 0, connectTimeoutMs_, connectTimeoutMs_);
+  host_->intercept = &EnetClientTransport::Intercept;
+  serverHost_ = address.host;
+  serverPort_ = port;
+  nonce_ = std::random_device{}();
+  awaitingCookie_ = true;
+  closed_ = false;
+  closeReported_ = true;
+  giveUpAtMs_ = NowMs() + connectTimeoutMs_;
+  SendCookieRequest();
   return true;
+}
+
+uint64_t EnetClientTransport::NowMs() const {
+  using namespace std::chrono;
+  return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void EnetClientTransport::SendCookieRequest() {
+  std::vector<uint8_t> request = ConnectChallenge::Request(nonce_);
+  ENetAddress to{};
+  to.host = serverHost_;
+  to.port = serverPort_;
+  ENetBuffer b{};
+  b.data = request.data();
+  b.dataLength = request.size();
+  enet_socket_send(host_->socket, &to, &b, 1);
+  nextRequestMs_ = NowMs() + 250;
+}
+
+// The challenge's answers from the server; everything else is ENet's.
+int EnetClientTransport::Intercept(_ENetHost* host, ENetEvent*) {
+  EnetClientTransport* self = tPolling;
+  if (!self || !ConnectChallenge::IsChallenge(host->receivedData, host->receivedDataLength)) return 0;
+  if (host->receivedAddress.host != self->serverHost_ || host->receivedAddress.port != self->serverPort_) return 1;
+  ConnectChallenge::Parsed p = ConnectChallenge::Parse(host->receivedData, host->receivedDataLength);
+  if (p.kind == ConnectChallenge::Kind::Cookie && self->awaitingCookie_ && p.nonceOrConnectId == self->nonce_) {
+    self->cookie_ = p.cookie;
+    self->cookieArrived_ = true;
+  } else if (p.kind == ConnectChallenge::Kind::Refused && self->peer_ && !self->connected_ &&
+             p.nonceOrConnectId == self->peer_->connectID && p.reason != 0) {
+    self->refusedReason_ = p.reason;
+  }
+  return 1;
 }
 
 void EnetClientTransport::Send(Channel channel, std::span<const uint8_t> bytes) {
@@ -55,7 +102,44 @@ bool EnetClientTransport::Poll(Event& out) {
     return true;
   }
   if (!host_ || closed_) return false;
+  struct Polling {
+    explicit Polling(EnetClientTransport* t) : previous(tPolling) { tPolling = t; }
+    ~Polling() { tPolling = previous; }
+    EnetClientTransport* previous;
+  } polling(this);
   ENetEvent e;
+  if (awaitingCookie_) {
+    while (enet_host_service(host_, &e, 0) > 0) {
+      if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+    }
+    uint64_t now = NowMs();
+    if (cookieArrived_) {
+      awaitingCookie_ = false;
+      ENetAddress address{};
+      address.host = serverHost_;
+      address.port = serverPort_;
+      peer_ = enet_host_connect(host_, &address, kChannelCount, cookie_);
+      if (peer_) {
+        // Limit, minimum, maximum (ms): an unanswered connection gives up within the time left.
+        uint32_t left = uint32_t(giveUpAtMs_ > now ? giveUpAtMs_ - now : 1);
+        enet_peer_timeout(peer_, 0, left, left);
+        enet_host_flush(host_);
+      }
+    } else if (now >= giveUpAtMs_) {
+      awaitingCookie_ = false;
+    } else {
+      if (now >= nextRequestMs_) SendCookieRequest();
+      return false;
+    }
+    if (!peer_) {  // nothing answered (or no connection could be started)
+      closed_ = true;
+      closeReported_ = true;
+      out = Event{};
+      out.type = Event::Type::Disconnected;
+      out.timedOut = true;
+      return true;
+    }
+  }
   while (enet_host_service(host_, &e, 0) > 0) {
     switch (e.type) {
       case ENET_EVENT_TYPE_CONNECT:
@@ -84,11 +168,28 @@ bool EnetClientTransport::Poll(Event& out) {
         return true;
       case ENET_EVENT_TYPE_NONE: break;
     }
+    if (refusedReason_ != 0) break;
+  }
+  if (refusedReason_ != 0 && peer_) {  // the server refused our connect: no slot, a reason
+    enet_peer_reset(peer_);
+    peer_ = nullptr;
+    closed_ = true;
+    closeReported_ = true;
+    out = Event{};
+    out.type = Event::Type::Disconnected;
+    out.reason = refusedReason_;
+    return true;
   }
   return false;
 }
 
 void EnetClientTransport::Disconnect() {
+  if (awaitingCookie_ && !closed_) {
+    awaitingCookie_ = false;
+    closeReported_ = false;  // Poll reports the close once
+    closed_ = true;
+    return;
+  }
   if (!peer_ || closed_) return;
   if (!connected_) {
     enet_peer_reset(peer_);

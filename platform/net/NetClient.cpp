@@ -183,6 +183,9 @@ void NetClient::HandleEvent(ClientTransport::Event& e) {
       return;
     }
     case ClientTransport::Event::Type::Disconnected: {
+      // A refusal may come as the close's reason code alone (before any message could).
+      if (refused_ == RefuseReason::None && e.reason >= 1 && e.reason <= uint32_t(RefuseReason::ProtocolError))
+        refused_ = RefuseReason(e.reason);
       DisconnectCause cause = cause_;
       if (refused_ == RefuseReason::VersionMismatch) cause = DisconnectCause::VersionMismatch;
       else if (refused_ == RefuseReason::Abuse) cause = DisconnectCause::DisconnectByAbuse;

@@ -47,6 +47,10 @@ inline constexpr size_t kMaxViewsPerActor = 64;
 // Per room, on the server.
 inline constexpr size_t kMaxBufferedCallsPerRoom = 512;
 inline constexpr size_t kMaxBufferedBytesPerRoom = 128 * 1024;
+// Each actor's share of its room's buffered calls (a quarter of the room's bound): one client
+// alone can no longer fill the room's buffer.
+inline constexpr size_t kMaxBufferedCallsPerActor = kMaxBufferedCallsPerRoom / 4;
+inline constexpr size_t kMaxBufferedBytesPerActor = kMaxBufferedBytesPerRoom / 4;
 
 // Per peer token bucket: messages and bytes per second, with their burst sizes.
 inline constexpr double kBucketMessagesPerSecond = 200.0;

@@ -188,23 +188,74 @@ TEST(BadClient, EveryBadInputIsDroppedAndCountedOthersUnaffected) {
   for (const BadCase& c : kCases) RunBadCase(c);
 }
 
-TEST(BadClient, BufferedCallsStopAtTheRoomBound) {
+// Each actor has a share of the room's buffered calls, and the room's bound holds over all.
+TEST(BadClient, BufferedCallsStopAtEachActorsShareAndTheRoomBound) {
+  NetWorld w;
+  std::vector<TestPeer*> peers;
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    TestPeer& p = w.Add(name);
+    p.Matchmake("K", 8);
+    ASSERT_TRUE(w.Until([&] { return p.client.InRoom(); }));
+    peers.push_back(&p);
+  }
+  ViewId view = peers[0]->client.Instantiate("Player/Knight", {}, {});
+  ASSERT_TRUE(w.Until([&] { return peers.back()->client.FindObject(view) != nullptr; }));
+  // Send slowly enough for the token bucket; the bounds must still hold.
+  const size_t each = kMaxBufferedCallsPerActor + 10;
+  for (size_t i = 0; i < each; ++i) {
+    for (TestPeer* p : peers) p->client.Call(view, "B", CallTarget::AllBuffered, {NetValue(int32_t(i))});
+    w.Frame(10);
+  }
+  w.Frames(5);
+  const server::Room* room = w.net.Server().FindRoom(peers[0]->client.CurrentRoom()->name);
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->Buffered().size(), kMaxBufferedCallsPerRoom);
+  EXPECT_EQ(w.net.Server().Metrics().Drops(DropReason::BufferFull), 5 * each - kMaxBufferedCallsPerRoom);
+  for (TestPeer* p : peers) EXPECT_TRUE(p->client.InRoom());
+}
+
+// An intruder that fills its share and is thrown out leaves nothing behind: its buffered
+// calls go with it, the room takes buffered calls again and late joiners replay only what the
+// room still needs (here the master's call on a scene view and the calls to live objects).
+TEST(BadClient, ALeaversBufferedCallsGoExceptTheMastersOnSceneViews) {
   NetWorld w;
   TestPeer& a = w.Add("a");
-  a.Matchmake("K", 4);
+  a.Matchmake("K", 8);
   ASSERT_TRUE(w.Until([&] { return a.client.InRoom(); }));
-  ViewId view = a.client.Instantiate("Player/Knight", {}, {});
-  // Send slowly enough for the token bucket; the room bound must still hold.
-  for (size_t i = 0; i < kMaxBufferedCallsPerRoom + 20; ++i) {
-    a.client.Call(view, "B", CallTarget::AllBuffered, {NetValue(int32_t(i))});
+  ViewId knight = a.client.Instantiate("Player/Knight", {}, {});
+  TestView scene(a, 7);
+  ASSERT_EQ(a.client.RegisterSceneView(7, &scene), NetClient::Status::Ok);
+  a.client.Call(7, "ChooseArena", CallTarget::AllBuffered, {NetValue(2)});
+  TestPeer& intruder = w.Add("intruder");
+  intruder.Matchmake("K", 8);
+  ASSERT_TRUE(w.Until([&] { return intruder.client.InRoom(); }));
+  TestView intruderScene(intruder, 7);
+  ASSERT_EQ(intruder.client.RegisterSceneView(7, &intruderScene), NetClient::Status::Ok);
+  for (size_t i = 0; i < kMaxBufferedCallsPerActor + 5; ++i) {
+    intruder.client.Call(i % 2 ? knight : 7, "Junk", CallTarget::OthersBuffered, {NetValue(std::string(200, 'x'))});
     w.Frame(10);
   }
   w.Frames(5);
   const server::Room* room = w.net.Server().FindRoom(a.client.CurrentRoom()->name);
   ASSERT_NE(room, nullptr);
-  EXPECT_EQ(room->Buffered().size(), kMaxBufferedCallsPerRoom);
-  EXPECT_EQ(w.net.Server().Metrics().Drops(DropReason::BufferFull), 20u);
-  EXPECT_TRUE(a.client.InRoom());
+  EXPECT_LE(room->Buffered().size(), 1 + kMaxBufferedCallsPerActor);
+  a.client.Call(knight, "Armour", CallTarget::AllBuffered, {NetValue(3)});  // the intruder's share is not the master's
+  w.Frames(5);
+  EXPECT_EQ(room->Buffered().back().sender, 1);
+
+  intruder.client.Disconnect();
+  ASSERT_TRUE(w.Until([&] { return a.client.PlayerCount() == 1; }));
+  ASSERT_EQ(room->Buffered().size(), 2u);
+  EXPECT_EQ(room->Buffered()[0].viewId, 7);
+  EXPECT_EQ(room->Buffered()[1].viewId, knight);
+
+  TestPeer& late = w.Add("late");
+  late.Matchmake("K", 8);
+  ASSERT_TRUE(w.Until([&] { return late.client.InRoom() && late.View(knight); }));
+  TestView lateScene(late, 7);
+  w.Frames(5);
+  EXPECT_TRUE(late.With("call Junk").empty());
+  EXPECT_TRUE(late.Has("call Armour view " + std::to_string(knight) + " from 1 3"));
 }
 
 TEST(BadClient, ViewsPerActorAreCapped) {

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/net/ConnectChallenge.h"
 #include "platform/net/EnetClientTransport.h"
 #include "platform/net/EnetLibrary.h"
 #include "app/NetConnector.h"
@@ -279,7 +280,10 @@ TEST(EnetServerHost, FragmentCommandsFromClientsAreDroppedBeforeEnet) {
   ENetAddress address{};
   enet_address_set_host_ip(&address, "127.0.0.1");
   address.port = host.Port();
-  ENetPeer* peer = enet_host_connect(client, &address, 3, 0);
+  uint32_t cookie = 0;
+  ASSERT_TRUE(net::ConnectChallenge::FetchCookie(client, address.host, address.port, 2000, cookie,
+                                                 [&] { host.ServiceOnce(0); }));
+  ENetPeer* peer = enet_host_connect(client, &address, 3, cookie);
   bool connected = false;
   auto pump = [&] {
     host.ServiceOnce(0);
