@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <optional>
 
+#include "content/ui/UiKit.h"
 #include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Image.h"
 #include "platform/core/ScriptRunner.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
@@ -12,7 +16,32 @@
 namespace arena {
 
 void PrefsService::EndFrame() { store_.CommitFrame(); }
-void PrefsService::SceneLoaded(const std::string&) { store_.CommitDurable(); }
+void PrefsService::SceneLoaded(const std::string&) {
+  notice_ = nullptr;  // went with the old scene
+  sceneReady_ = true;
+  store_.CommitDurable();
+}
+
+void PrefsService::AfterUpdate(float) {
+  if (notice_ && Time::UnscaledTime() >= hideAt_) {
+    Destroy(notice_);
+    notice_ = nullptr;
+  }
+  if (sceneReady_ && !store_.Notice().empty() && store_.NoticeSerial() != shownSerial_) ShowNotice();
+}
+
+// A banner across the top of the screen, over everything, that takes no touches.
+void PrefsService::ShowNotice() {
+  shownSerial_ = store_.NoticeSerial();
+  Log::Warning("told the player: " + store_.Notice());
+  if (notice_) Destroy(notice_);
+  notice_ = ui::MakeCanvas("SaveNotice", 1000);
+  Node* bar = ui::Rect("Banner", notice_, ui::Anchor::Top, {0, 24}, {1400, 96});
+  ui::AddPanel(bar, ui::palette::kRed)->SetRaycastTarget(false);
+  Label* text = ui::TextChild("Text", bar, store_.Notice(), 36, ui::palette::kWhite);
+  text->SetWrap(true);
+  hideAt_ = Time::UnscaledTime() + 8.0;
+}
 void PrefsService::ApplicationPause(bool paused) {
   if (paused) store_.CommitDurable();
 }

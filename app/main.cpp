@@ -90,9 +90,14 @@ int Run(const Options& options) {
   const int code = engine.ExitCode();
   Scene::DestroyEverything();
   engine.RemoveService(&prefsService);
-  store->CommitDurable();
+  int exit = code;
+  if (!store->CommitDurable()) {
+    Log::Error("the saved preferences could not be written at quit (" + store->Notice() +
+               "); this session's progress is lost");
+    if (exit == 0) exit = 3;
+  }
   Prefs::Uninstall(store.get());
-  return code;
+  return exit;
 }
 
 }  // namespace

@@ -141,6 +141,18 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path) {
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return fail(rc);
 
+    // SQLite opens some damaged files (a bad header byte, say) read-only without a word, and
+    // then every write fails: prove the file takes a real write before calling it good.
+    if (!database->ProbeWrite(&error)) {
+        const int code = sqlite3_extended_errcode(raw);
+        database->Rollback();
+        if ((code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_FULL) {
+            result.loaded.values.clear();
+            result.writeFailed = (code & 0xff) == SQLITE_FULL ? WriteFailure::DiskFull : WriteFailure::ReadOnly;
+        }
+        return fail((code & 0xff) == SQLITE_READONLY ? SQLITE_CORRUPT : code);
+    }
+
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     result.health = Health::Good;
     result.database = std::move(database);
@@ -184,6 +196,42 @@ bool PrefsDatabase::Step(sqlite3_stmt* statement, std::string* error) {
 }
 
 bool PrefsDatabase::Begin(std::string* error) { return Step(beginStatement, error); }
+
+bool PrefsDatabase::ProbeWrite(std::string* error) {
+    static const std::string kProbeKey = std::string("\x01write-probe");
+    if (!Begin(error) || !Put(kProbeKey, 0, error) || !Erase(kProbeKey, error) || !Commit(error)) {
+        if (error) *error = "the file takes no write (" + *error + ")";
+        return false;
+    }
+    return true;
+}
+
+PrefsDatabase::Loaded PrefsDatabase::ReadOnlyLoad(const std::string& path, std::string* error) {
+    Loaded loaded;
+    sqlite3* raw = nullptr;
+    const std::string uri = "file:" + path + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        if (error) *error = raw ? sqlite3_errmsg(raw) : "cannot open";
+        sqlite3_close_v2(raw);
+        return loaded;
+    }
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(raw, "SELECT k, v FROM kv", -1, &select, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        std::string keyText(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        PrefsValue value;
+        if (sqlite3_column_type(select, 0) == SQLITE_TEXT && ToValue(select, 1, &value))
+            loaded.values.emplace(std::move(keyText), std::move(value));
+        else
+            loaded.skippedKeys.push_back(std::move(keyText));
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE && error) *error = sqlite3_errmsg(raw);
+    sqlite3_finalize(select);
+    sqlite3_close_v2(raw);
+    return loaded;
+}
 
 bool PrefsDatabase::Commit(std::string* error) { return Step(commitStatement, error); }
 

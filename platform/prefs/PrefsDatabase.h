@@ -27,9 +27,13 @@ public:
         std::vector<std::string> skippedKeys;
     };
 
+    // Why the write probe at open failed, when it did.
+    enum class WriteFailure { None, ReadOnly, DiskFull };
+
     struct OpenResult {
         std::unique_ptr<PrefsDatabase> database;  // set only when health is Good
         Health health = Health::Unusable;
+        WriteFailure writeFailed = WriteFailure::None;
         std::string reason;  // why, when not Good
         Loaded loaded;
     };
@@ -37,11 +41,17 @@ public:
     // Opens (creating when absent) the file at path, checks it and reads every row.
     static OpenResult Open(const std::string& path);
 
+    // Reads every row of a file it will not write (a folder that cannot be written); the
+    // values are empty, with *error set, when it cannot be read.
+    static Loaded ReadOnlyLoad(const std::string& path, std::string* error);
+
     ~PrefsDatabase();
     PrefsDatabase(const PrefsDatabase&) = delete;
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
 
     bool Begin(std::string* error);
+    // Writes and removes a probe row in one committed transaction: false when the file takes no write.
+    bool ProbeWrite(std::string* error);
     bool Put(const std::string& key, const PrefsValue& value, std::string* error);
     bool Erase(const std::string& key, std::string* error);
     bool EraseAll(std::string* error);

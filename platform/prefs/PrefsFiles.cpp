@@ -66,6 +66,11 @@ long long Size(const std::string& path) {
     return ec ? -1 : static_cast<long long>(size);
 }
 
+bool IsDirectory(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
 bool MakeWritableDir(const std::string& dir, std::string* error) {
     std::error_code ec;
     fs::create_directories(dir, ec);

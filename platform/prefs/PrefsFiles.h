@@ -9,6 +9,9 @@ namespace PrefsFiles {
 // True when path names an existing file (of any kind).
 bool Exists(const std::string& path);
 
+// True when path names a directory.
+bool IsDirectory(const std::string& path);
+
 // Size of a regular file in bytes, or -1 when it cannot be read.
 long long Size(const std::string& path);
 

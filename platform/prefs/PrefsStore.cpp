@@ -129,9 +129,13 @@ bool PrefsStore::OpenFile(const std::string& dir, std::string* error) {
         *error = "no data directory given";
         return false;
     }
-    if (!PrefsFiles::MakeWritableDir(dir, error)) return false;
     filePath = dir + "/" + kFileName;
     backupPath = filePath + ".bak";
+    if (!PrefsFiles::MakeWritableDir(dir, error)) {
+        // A folder that exists but cannot be written: play on from what it holds, and say so.
+        if (PrefsFiles::IsDirectory(dir)) return OpenWithoutSaving("the folder " + dir + " cannot be written");
+        return false;
+    }
     const auto logLine = [this](const std::string& line) { Log(line); };
 
     // Backups exist only once a file with content has been committed durably, so a missing or
@@ -147,6 +151,8 @@ bool PrefsStore::OpenFile(const std::string& dir, std::string* error) {
             TakeLoaded(opened.loaded, &values, logLine);
             return true;
         case PrefsDatabase::Health::Unusable:
+            if (opened.writeFailed == PrefsDatabase::WriteFailure::DiskFull)
+                return OpenWithoutSaving("the disk is full");
             *error = "cannot open " + filePath + ": " + opened.reason;
             return false;
         case PrefsDatabase::Health::Damaged:
@@ -194,6 +200,25 @@ bool PrefsStore::Recover(const std::string& damage, std::string* error) {
         return false;
     }
     return OpenFresh(story + "; the backup is damaged too (" + opened.reason + "), kept it as " + backupAside, error);
+}
+
+void PrefsStore::SetNotice(const std::string& text) {
+    if (text == notice) return;
+    notice = text;
+    if (!text.empty()) noticeSerial += 1;
+}
+
+// The store keeps what the file holds in memory and writes nothing this session.
+bool PrefsStore::OpenWithoutSaving(const std::string& why) {
+    std::string readError;
+    PrefsDatabase::Loaded loaded;
+    if (PrefsFiles::Exists(filePath)) loaded = PrefsDatabase::ReadOnlyLoad(filePath, &readError);
+    TakeLoaded(loaded, &values, [this](const std::string& line) { Log(line); });
+    database.reset();
+    Log("prefs: " + why + "; progress will NOT be saved this session (" + std::to_string(values.size()) +
+        " keys read" + (readError.empty() ? "" : ", the file could not be read: " + readError) + ")");
+    SetNotice("Progress will not be saved: " + why + ".");
+    return true;
 }
 
 bool PrefsStore::OpenFresh(const std::string& story, std::string* error) {
@@ -287,22 +312,31 @@ void PrefsStore::CommitFrame() {
                     WriteDirtyKeys(&error) && database->Commit(&error);
     if (!ok) {
         database->Rollback();
-        if (!commitFailing) Log("prefs: cannot commit this frame's writes (" + error + "); retrying each frame");
+        if (!commitFailing) {
+            Log("prefs: cannot commit this frame's writes (" + error + "); retrying each frame");
+            const bool full = error.find("full") != std::string::npos;
+            SetNotice(std::string("Progress is not being saved: ") + (full ? "the disk is full" : "the save file cannot be written") +
+                      ". The game keeps trying.");
+        }
         commitFailing = true;
         return;
     }
-    if (commitFailing) Log("prefs: frame commits succeed again");
+    if (commitFailing) {
+        Log("prefs: frame commits succeed again");
+        SetNotice("");
+    }
     commitFailing = false;
     dirtyKeys.clear();
     clearPending = false;
 }
 
-void PrefsStore::CommitDurable() {
-    if (!database) return;
+bool PrefsStore::CommitDurable() {
+    if (!database) return true;
     CommitFrame();
     std::string error;
     if (!database->CheckpointDurably(&error)) Log("prefs: durable checkpoint failed (" + error + ")");
     if (!WriteBackup(&error)) Log("prefs: cannot write the backup (" + error + "); the previous backup stays");
+    return !commitFailing;
 }
 
 bool PrefsStore::WriteBackup(std::string* error) {

@@ -20,10 +20,13 @@ class PrefsDatabase;
 // file exclusively (a second store or process cannot open it meanwhile). Used from one thread.
 class PrefsStore {
 public:
-    // Opens dir/prefs.db, creating dir and the file when missing. A damaged or unreadable file
+    // Opens dir/prefs.db, creating dir and the file when missing. A file that takes no write
+    // (SQLite opens some damaged files read-only) counts as damaged. A damaged or unreadable file
     // is moved aside (prefs.db.corrupt-<n>, with its -wal and -shm), reported in one log line,
     // and replaced by the backup, or by an empty store when no good backup exists (also
-    // reported). Returns nullptr with *error set only when no usable file can be had at all.
+    // reported). When the folder itself cannot be written, or the disk is full, the store runs
+    // from memory with what the file holds and Notice() says that progress will not be saved.
+    // Returns nullptr with *error set only when no usable file can be had at all.
     static std::unique_ptr<PrefsStore> Open(const std::string& dir, std::string* error, PrefsLog log = {});
 
     // A store that lives in memory only; its commits do nothing.
@@ -55,8 +58,15 @@ public:
     void CommitFrame();
 
     // Scene load, going to the background and quit: CommitFrame(), a checkpoint with full
-    // syncs, and a fresh backup written atomically.
-    void CommitDurable();
+    // syncs, and a fresh backup written atomically. False when writes of this session are
+    // still not in the file (a full disk, say); true for an in-memory store.
+    bool CommitDurable();
+
+    // What the player should be told when progress is not being saved ("" while it is):
+    // the folder cannot be written, or the disk is full. NoticeSerial() changes with each new
+    // notice, so the game tells each one once.
+    const std::string& Notice() const { return notice; }
+    int NoticeSerial() const { return noticeSerial; }
 
     // Every stored key, sorted, one JSON object per line:
     // {"key":"Money","type":"int","value":7500}
@@ -71,6 +81,8 @@ private:
     bool OpenFile(const std::string& dir, std::string* error);
     bool Recover(const std::string& damage, std::string* error);
     bool OpenFresh(const std::string& story, std::string* error);
+    bool OpenWithoutSaving(const std::string& why);
+    void SetNotice(const std::string& text);
     void Put(const std::string& key, PrefsValue value);
     bool WriteDirtyKeys(std::string* error);
     bool WriteBackup(std::string* error);
@@ -83,6 +95,8 @@ private:
     bool clearPending = false;  // DeleteAll() happened since the last successful frame commit
     bool commitFailing = false;  // the last frame commit failed (logged once per run of failures)
     std::unique_ptr<PrefsDatabase> database;  // null for an in-memory store
+    std::string notice;
+    int noticeSerial = 0;
     std::string filePath;
     std::string backupPath;
     PrefsLog log;

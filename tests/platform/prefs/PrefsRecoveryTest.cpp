@@ -76,6 +76,12 @@ const Damage kDamages[] = {
     {"truncated inside the header", [](const std::string& p) { fs::resize_file(p, 50); }},
     {"emptied", [](const std::string& p) { fs::resize_file(p, 0); }},
     {"deleted", [](const std::string& p) { fs::remove(p); }},
+    // SQLite opens a file whose write version is above 2 read-only, without a word.
+    {"write version byte that makes it read-only", [](const std::string& p) {
+         std::string bytes = ReadBytes(p);
+         bytes[18] = 3;
+         WriteBytes(p, bytes);
+     }},
 };
 
 TEST(PrefsRecovery, DamagedFileIsKeptAsideAndTheBackupRestoredWithOneLogLine) {
@@ -109,6 +115,48 @@ TEST(PrefsRecovery, DamagedFileIsKeptAsideAndTheBackupRestoredWithOneLogLine) {
         store.reset();
         EXPECT_EQ(RawQuery(path, "PRAGMA quick_check"), "ok\n");
     }
+}
+
+// A file that opens but takes no write would lose every write of the session, and of every
+// later one: it is treated as damaged, and the restored store keeps what it is given.
+TEST(PrefsRecovery, AFileThatTakesNoWriteIsReplacedAndWritesLastAgain) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    FillAndClose(dir);
+    std::string bytes = ReadBytes(path);
+    bytes[18] = 3;
+    WriteBytes(path, bytes);
+    LogCapture capture;
+    std::string error;
+    {
+        auto store = PrefsStore::Open(dir.path, &error, capture.Sink());
+        ASSERT_NE(store, nullptr) << error;
+        EXPECT_NE(capture.All().find("takes no write"), std::string::npos) << capture.All();
+        EXPECT_TRUE(store->Notice().empty());
+        store->SetInt("AfterRepair", 5);
+        EXPECT_TRUE(store->CommitDurable());
+    }
+    auto again = PrefsStore::Open(dir.path, &error, capture.Sink());
+    ASSERT_NE(again, nullptr) << error;
+    EXPECT_EQ(again->GetInt("AfterRepair"), 5);
+}
+
+// A folder that cannot be written: the game plays on with what the file holds and says so.
+TEST(PrefsRecovery, AReadOnlyFolderIsReadAndThePlayerToldProgressIsNotSaved) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TempDir dir;
+    const std::string saved = FillAndClose(dir);
+    fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
+    LogCapture capture;
+    std::string error;
+    auto store = PrefsStore::Open(dir.path, &error, capture.Sink());
+    fs::permissions(dir.path, fs::perms::owner_all);
+    ASSERT_NE(store, nullptr) << error;
+    EXPECT_EQ(Dump(*store), saved);
+    EXPECT_NE(store->Notice().find("Progress will not be saved"), std::string::npos) << store->Notice();
+    EXPECT_EQ(store->NoticeSerial(), 1);
+    store->SetInt("Lost", 1);
+    EXPECT_TRUE(store->CommitDurable()) << "nothing was to be saved";
 }
 
 TEST(PrefsRecovery, DamagedFileWithNoGoodBackupStartsEmptyAndSaysSo) {
