@@ -15,6 +15,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/net/NetworkView.h"
 #include "platform/prefs/Prefs.h"
+#include "save/GameMode.h"
 #include "save/PrefsKeys.h"
 
 namespace arena {
@@ -54,8 +55,7 @@ bool Chance(float p) { return p >= 1.0f || Random::Value() < p; }
 }  // namespace
 
 bool AI::ShortMode() const {
-  const std::string mode = Prefs::GetString(PrefsKeys::TypeGame);
-  return mode == "Solo Mode" || mode == "Deathmatch Mode";
+  return RulesOf(ParseOnlineMode(Prefs::GetString(PrefsKeys::TypeGame))).quickStrikes;
 }
 
 float AI::DrawStrikeDelay() const {

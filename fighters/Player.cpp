@@ -20,10 +20,6 @@
 
 namespace arena {
 namespace {
-constexpr const char* kSoloMode = "Solo Mode";
-constexpr const char* kDeathmatchMode = "Deathmatch Mode";
-constexpr const char* kBattleRoyaleMode = "Battle Royale Mode";
-constexpr const char* kIOMode = "IO Mode";
 
 void SetShown(Node* node, bool shown) {
   if (node) node->SetActive(shown);
@@ -52,8 +48,13 @@ Node* Player::Child(int index) const { return GetNode()->GetChild(index); }
 Node* Player::FindPart(const std::string& name) const { return GetNode()->FindChild(name); }
 Node* Player::CanvasChild(int index) const { return ChildOf(FindPart("Canvas"), index); }
 
-bool Player::ModeIs(const char* mode) const { return Prefs::GetString(PrefsKeys::TypeGame) == mode; }
-bool Player::IsTeamMode() const { return ModeIs(kSoloMode) || ModeIs(kDeathmatchMode); }
+// The mode the match controller parsed; a fighter outside a match reads the stored choice.
+OnlineMode Player::Mode() const {
+  if (GameManager* gm = GameManager::Instance) return gm->onlineMode;
+  return ParseOnlineMode(Prefs::GetString(PrefsKeys::TypeGame));
+}
+const OnlineModeRules& Player::Rules() const { return RulesOf(Mode()); }
+bool Player::IsTeamMode() const { return Rules().sides; }
 
 bool Player::IsOnline() const {
   return GameManager::Instance && GameManager::Instance->statusNetwork == GameManager::StatusNetwork::Online;
@@ -112,7 +113,7 @@ void Player::OnStart() {
   }
   DecideRole();
   SetUpOverheadInterface();
-  if (ModeIs(kSoloMode) && isAI && GameManager::Instance) countKilled = GameManager::Instance->countKilledAI;
+  if (Mode() == OnlineMode::Solo && isAI && GameManager::Instance) countKilled = GameManager::Instance->countKilledAI;
   SetUpShieldAndMarkers();
   if (isMainPlayer) {
     ReadLevels(true);
@@ -346,7 +347,7 @@ void Player::HandleFirstFrame() {
       CallOwnerSyncInformationPlayer_RPC();
   }
   GameManager* gm = GameManager::Instance;
-  if (ModeIs(kSoloMode) && gm) {
+  if (Rules().duelBoard && gm) {
     const bool owned = networkView && networkView->IsMine();
     Node* slot = ChildOf(gm->mainUI, isAI ? 5 : (owned ? 4 : 5));
     const int picture = idCharacter >= 0 && idCharacter < static_cast<int>(gm->listAvatarTexture.size())
@@ -361,7 +362,7 @@ void Player::HandleFirstFrame() {
 void Player::HandleKillDisplay() {
   if (tempCountKilled == countKilled) return;
   GameManager* gm = GameManager::Instance;
-  if (ModeIs(kSoloMode) && gm) {
+  if (Rules().duelBoard && gm) {
     int rowIndex;
     if (gm->isSoloWithAI) {
       if (isAI) gm->countKilledAI = countKilled;
@@ -407,27 +408,12 @@ void Player::HandleBotOnMaster() {
   }
   onceTimeDeath = true;
   timeDeath = 0;
-  if (isPressAttack) {
-    if (isCanAttack) {
-      FighterPlatform::SetAgentEnabled(GetNode(), false);
-      FighterPlatform::SetVelocity(GetNode(), glm::vec3(0.0f));
-      SetParameter("Attack", true);
-      isAttacking = true;
-      isCanAttack = false;
-    }
-    isPressAttack = false;
-  }
-  if (isPressAttack2) {
-    if (isCanAttack2) {
-      FighterPlatform::SetAgentEnabled(GetNode(), false);
-      FighterPlatform::SetVelocity(GetNode(), glm::vec3(0.0f));
-      SetParameter("Attack2", true);
-      timeRegenAttackWind = 0;
-      isAttackWindReady = false;
-      isCanAttack2 = false;
-      isAttacking = true;
-    }
-    isPressAttack2 = false;
+  const StartedAttacks started = StartPressedAttacks();
+  if (started.attack || started.skill) {
+    // A bot swings where it stands: off its agent, at rest.
+    FighterPlatform::SetAgentEnabled(GetNode(), false);
+    FighterPlatform::SetVelocity(GetNode(), glm::vec3(0.0f));
+    isAttacking = true;
   }
   const bool idle = animator && animator->CurrentStateName(0) == "Idle";
   if (idle && !isAttacking && glm::length(FighterPlatform::Velocity(GetNode())) > 0.0f)
@@ -511,9 +497,9 @@ void Player::HandleMainPlayerDeath() {
       SyncDeath_RPC(true);
       if (gm) gm->CreateDeathNotification_RPC(idPlayer, namePlayer, playerKillMe ? playerKillMe->ViewId() : 0);
       std::vector<Player*> all = FindAll<Player>();
-      if (ModeIs(kBattleRoyaleMode) && gm) {
+      if (Rules().placing == OnlineModeRules::Placing::Survivors && gm) {
         gm->position = 1 + static_cast<int>(std::count_if(all.begin(), all.end(), [](Player* p) { return !p->isDeath; }));
-      } else if (ModeIs(kIOMode) && gm) {
+      } else if (Rules().placing == OnlineModeRules::Placing::KillRank && gm) {
         std::stable_sort(all.begin(), all.end(), [](Player* a, Player* b) { return a->countKilled > b->countKilled; });
         gm->position = 1 + static_cast<int>(std::find(all.begin(), all.end(), this) - all.begin());
       }
@@ -543,11 +529,16 @@ void Player::HandleMainPlayerInput() {
   if (Input::GetKeyDown("f") || Input::GetJoystickButtonDown(3)) ButtonDefense();
 }
 
-void Player::HandleMainPlayerAttacks() {
+// The attack-start rule of every fighter, main or bot: a pressed swing starts when the
+// fighter can swing, a pressed skill when it is charged (the charge is spent); each press is
+// used up either way.
+Player::StartedAttacks Player::StartPressedAttacks() {
+  StartedAttacks started;
   if (isPressAttack) {
     if (isCanAttack) {
       SetParameter("Attack", true);
       isCanAttack = false;
+      started.attack = true;
     }
     isPressAttack = false;
   }
@@ -556,11 +547,16 @@ void Player::HandleMainPlayerAttacks() {
       SetParameter("Attack2", true);
       timeRegenAttackWind = 0;
       isAttackWindReady = false;
-      SetShown(ChildOf(backgroundFillButtonAttack, 0), false);
       isCanAttack2 = false;
+      started.skill = true;
     }
     isPressAttack2 = false;
   }
+  return started;
+}
+
+void Player::HandleMainPlayerAttacks() {
+  if (StartPressedAttacks().skill) SetShown(ChildOf(backgroundFillButtonAttack, 0), false);
   const bool free = InFreeState();
   if (free) {
     isCanAttack = true;
@@ -744,7 +740,7 @@ bool Player::TryKillBy(Player* killer) {
   if (playerKillMe || !onceTimeHandleDeath || !killer) return false;
   playerKillMe = killer;
   GameManager* gm = GameManager::Instance;
-  const bool deathmatch = ModeIs(kDeathmatchMode);
+  const bool deathmatch = Rules().teamScore;
   if (IsOnline()) {
     SyncDeath_RPC(true);
     killer->SetCountKilled_RPC();

@@ -32,6 +32,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/net/NetCallTable.h"
+#include "save/GameMode.h"
 #include "platform/net/NetValue.h"
 
 namespace arena {
@@ -215,6 +216,11 @@ class Player : public Component {
   void OnDestroy() override;
 
  private:
+  struct StartedAttacks {
+    bool attack = false;
+    bool skill = false;
+  };
+  StartedAttacks StartPressedAttacks();
   // Sends the message of `handler` to every copy of this fighter (PlayerMessages.cpp).
   template <class... P, class... A>
   void Send(void (Player::*handler)(P...), A&&... args);
@@ -257,7 +263,8 @@ class Player : public Component {
   Node* Child(int index) const;
   Node* CanvasChild(int index) const;
   Node* FindPart(const std::string& name) const;
-  bool ModeIs(const char* mode) const;
+  OnlineMode Mode() const;
+  const OnlineModeRules& Rules() const;
   bool IsTeamMode() const;
   bool IsMasterClient() const;
 };

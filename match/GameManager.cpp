@@ -10,6 +10,7 @@ namespace arena {
 
 void GameManager::OnCreate() {
   RegisterInstance();
+  ReadModes();
   networkView = GetComponent<NetworkView>();  // none offline
   BindNumberCalls();
   extraTimeWaiting = Random::Range(0, 7);  // 0-6 inclusive; every client draws its own
@@ -19,7 +20,13 @@ void GameManager::OnDestroy() {
   UnregisterInstance();
 }
 
+void GameManager::ReadModes() {
+  onlineMode = ParseOnlineMode(Prefs::GetString(PrefsKeys::TypeGame));
+  offlineMode = ParseOfflineMode(Prefs::GetString(PrefsKeys::OfflineMode));
+}
+
 void GameManager::OnStart() {
+  ReadModes();  // the choice made between the scene's creation and its start counts
   HandleAvatarStart();
   if (statusNetwork == StatusNetwork::Online) ChooseModeInterface();
   FadeInStart(2);
@@ -27,15 +34,15 @@ void GameManager::OnStart() {
 }
 
 void GameManager::ChooseModeInterface() {
-  const std::string type = Prefs::GetString(PrefsKeys::TypeGame);
-  const std::pair<const char*, Ref<Node>*> modes[] = {
-      {"Solo Mode", &soloUI}, {"Deathmatch Mode", &deathmatchUI}, {"Battle Royale Mode", &battleRoyaleUI},
-      {"IO Mode", &ioUI}};
+  const std::pair<OnlineMode, Ref<Node>*> modes[] = {{OnlineMode::Solo, &soloUI},
+                                                      {OnlineMode::Deathmatch, &deathmatchUI},
+                                                      {OnlineMode::BattleRoyale, &battleRoyaleUI},
+                                                      {OnlineMode::IO, &ioUI}};
   Ref<Node> chosen;
-  for (const auto& [name, ui] : modes)
-    if (type == name) chosen = *ui;
+  for (const auto& [mode, ui] : modes)
+    if (onlineMode == mode) chosen = *ui;
   if (!chosen) return;  // any other value chooses no interface
-  for (const auto& [name, ui] : modes)
+  for (const auto& [mode, ui] : modes)
     if (Node* n = ui->Get()) n->SetActive(*ui == chosen);
   mainUI = chosen;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/World.h"
+#include "save/GameMode.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -38,6 +39,12 @@ class GameManager : public Component, public SceneSingleton<GameManager> {
   StatusNetwork statusNetwork = StatusNetwork::Online;  // authored per scene
   StatusGame statusGame = StatusGame::Start;            // the offline scene authors Playing
   TypeOffline typeOffline = TypeOffline::KillAll;
+  // The stored mode choice, parsed when the controller is created and again when it starts
+  // (ReadModes); everything that differs by mode reads Rules().
+  OnlineMode onlineMode = OnlineMode::None;
+  OfflineMode offlineMode = OfflineMode::None;
+  const OnlineModeRules& Rules() const { return RulesOf(onlineMode); }
+  void ReadModes();
   int levelOffline = 0;
   Ref<Player> mainPlayer;
   Ref<CameraFollow> cameraFollow;

@@ -65,7 +65,7 @@ void GameManager::ShowOfflineResult() {
   SetBanner(false, "");
   Prefs::SetInt(PrefsKeys::CountRateGame, Prefs::GetInt(PrefsKeys::CountRateGame) + 1);
   Show(popupPauseGame, false);
-  const bool level = Prefs::GetString(PrefsKeys::OfflineMode) == "Level";
+  const bool level = offlineMode == OfflineMode::Level;
   Node* screen = level ? endGameLevelMode.Get() : endGameSurvivalMode.Get();
   if (!screen) return;
   if (EndGamePanel* panel = screen->GetComponent<EndGamePanel>())
@@ -103,23 +103,23 @@ Node* GameManager::OnlineCardChild(std::initializer_list<int> path) const {
 Node* GameManager::FillOnlineResultCard() {
   Player* me = mainPlayer.Get();
   const int k = me ? me->countKilled : 0;
-  const std::string type = Prefs::GetString(PrefsKeys::TypeGame);
+  const char* title = Rules().title;
   OnlineOutcome o;
-  if (type == "Solo Mode") {
+  if (onlineMode == OnlineMode::Solo) {
     const bool win = k > 4 || isForceToWin;
-    o = {"SOLO MODE", win ? 0 : 1, win ? 100 : 50, win ? 5 : -3, win ? 1 : 2};
-  } else if (type == "Deathmatch Mode") {
+    o = {title, win ? 0 : 1, win ? 100 : 50, win ? 5 : -3, win ? 1 : 2};
+  } else if (onlineMode == OnlineMode::Deathmatch) {
     const bool firstTeam = me && me->idPlayer == 0;
     const int mine = firstTeam ? scoreTeam1 : scoreTeam2, theirs = firstTeam ? scoreTeam2 : scoreTeam1;
     const bool win = mine >= theirs;
     std::vector<Player*> all = FindAll<Player>();
     std::stable_sort(all.begin(), all.end(), [](Player* a, Player* b) { return a->countKilled > b->countKilled; });
     const int rank = 1 + static_cast<int>(std::find(all.begin(), all.end(), me) - all.begin());
-    o = {"DEATHMATCH", win ? 0 : 1, k * 20 + (win ? 200 : 50), win ? 12 : -7, rank};
-  } else if (type == "Battle Royale Mode") {
-    o = {"BATTLE ROYALE", 2, k * 20 - 40 * position + 410, 36 - 7 * position, position};
-  } else if (type == "IO Mode") {
-    o = {"IO MODE", 2, k * 20 + 50, std::min(2 * k - 4, 20), position};
+    o = {title, win ? 0 : 1, k * 20 + (win ? 200 : 50), win ? 12 : -7, rank};
+  } else if (onlineMode == OnlineMode::BattleRoyale) {
+    o = {title, 2, k * 20 - 40 * position + 410, 36 - 7 * position, position};
+  } else if (onlineMode == OnlineMode::IO) {
+    o = {title, 2, k * 20 + 50, std::min(2 * k - 4, 20), position};
   }
   goldReceive = o.gold;
   Node* card = OnlineCardChild({});

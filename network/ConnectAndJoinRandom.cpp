@@ -7,6 +7,7 @@
 #include "platform/net/NetClient.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Label.h"
+#include "save/GameMode.h"
 #include "save/PrefsKeys.h"
 
 namespace arena {
@@ -16,11 +17,7 @@ std::string ConnectAndJoinRandom::MatchmakingKey(const std::string& typeGame, in
 }
 
 int ConnectAndJoinRandom::SizeRoomFor(const std::string& typeGame) {
-  if (typeGame == "Solo Mode") return 2;
-  if (typeGame == "Deathmatch Mode") return 8;
-  if (typeGame == "Battle Royale Mode") return 7;
-  if (typeGame == "IO Mode") return 8;
-  return 0;
+  return RulesOf(ParseOnlineMode(typeGame)).roomSize;
 }
 
 std::string ConnectAndJoinRandom::DisconnectMessage(net::DisconnectCause cause) {

@@ -58,7 +58,7 @@ void NetworkManager::OnStart() {
 void NetworkManager::StartOffline() {
   GameManager* gm = GameManager::Instance;
   idMap = 0;
-  const bool level = Prefs::GetString(PrefsKeys::OfflineMode) == "Level";
+  const bool level = gm->offlineMode == OfflineMode::Level;
   ShowPanelChild(kLevelHeader, level);
   ShowPanelChild(kSurvivalHeader, !level);
   if (level) {
@@ -106,7 +106,9 @@ void NetworkManager::HandleCreateMapOffline(int type) {
   gm->maxBoss = OfflineRules::BossCountFor(gm->maxZombie);
   if (type < 0 || type > 3) return;
 
-  gm->typeOffline = static_cast<GameManager::TypeOffline>(type);
+  using Objective = GameManager::TypeOffline;
+  const auto objective = static_cast<Objective>(type);
+  gm->typeOffline = objective;
   Node* arena = Arena();
   Node* panel = PanelChild(type + kFirstObjectivePanel);
   Node* protectGroup = arena ? arena->GetChild(kProtectGroup) : nullptr;
@@ -114,14 +116,14 @@ void NetworkManager::HandleCreateMapOffline(int type) {
   const OfflineRules::LevelPlan plan = OfflineRules::PlanLevel(type, level);
 
   // Arena groups and the objects of the type.
-  Show(protectGroup, type == 2);
-  Show(captiveGroup, type == 1);
+  Show(protectGroup, objective == Objective::Protect);
+  Show(captiveGroup, objective == Objective::Rescue);
   HideSpawners();
-  if (type == 1) {
+  if (objective == Objective::Rescue) {
     gm->maxRescue = plan.captives;
     for (int i = 0; i < OfflineRules::kCaptiveCount; ++i) Show(OfflineDisplay::ChildAt(captiveGroup, {i}), false);
     for (int i = 0; i < plan.captives; ++i) Show(OfflineDisplay::ChildAt(captiveGroup, {i}), true);
-  } else if (type == 2) {
+  } else if (objective == Objective::Protect) {
     for (int i = 0; i < OfflineRules::kProtectObjectCount; ++i) {
       Show(OfflineDisplay::ChildAt(protectGroup, {i}), false);
       Show(OfflineDisplay::ChildAt(panel, {i}), false);
@@ -132,7 +134,7 @@ void NetworkManager::HandleCreateMapOffline(int type) {
       if (object) gm->listProtectObject.push_back(object->GetComponent<ProtectObject>());
       Show(OfflineDisplay::ChildAt(panel, {j}), true);
     }
-  } else if (type == 3) {
+  } else if (objective == Objective::Destroy) {
     gm->maxPortal = plan.portals;
   }
 
@@ -141,21 +143,21 @@ void NetworkManager::HandleCreateMapOffline(int type) {
   gm->maxZombie = per * OfflineRules::kSpawnerCount;
   gm->maxZombieInAWave = gm->maxZombie;
   gm->maxWave = 1;
-  switch (type) {
-    case 0: BindCounters(panel, 2, 1); break;
-    case 2: BindCounters(panel, 7, 6); break;
+  switch (objective) {
+    case Objective::KillAll: BindCounters(panel, 2, 1); break;
+    case Objective::Protect: BindCounters(panel, 7, 6); break;
     default: BindRescuePortalCounter(panel); break;
   }
-  if (type == 1) {
+  if (objective == Objective::Rescue) {
     WriteCounter(gm->rescuePortalText, gm->countRescue);
     WriteCounter(gm->maxRescuePortalText, gm->maxRescue);
-  } else if (type == 3) {
+  } else if (objective == Objective::Destroy) {
     WriteCounter(gm->rescuePortalText, gm->portalKilled);
     WriteCounter(gm->maxRescuePortalText, gm->maxPortal);
   }
   RegisterSpawners(per);
 
-  if (type == 3) {
+  if (objective == Objective::Destroy) {
     Node* spawners = arena ? arena->GetChild(kSpawnerGroup) : nullptr;
     for (int j = 0; j < plan.portals; ++j) {
       Node* spawner = OfflineDisplay::ChildAt(spawners, {j});

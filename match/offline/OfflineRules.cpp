@@ -1,5 +1,7 @@
 #include "match/offline/OfflineRules.h"
 
+#include "match/GameManager.h"
+
 #include <algorithm>
 
 namespace arena {
@@ -46,10 +48,11 @@ OfflineRules::LevelPlan OfflineRules::PlanLevel(int type, int level) {
   plan.maxBoss = BossCountFor(total);
   plan.perSpawner = total / kSpawnerCount;
   plan.maxZombie = plan.perSpawner * kSpawnerCount;
-  switch (type) {
-    case 1: plan.captives = std::min(level / 4, kCaptiveCount - 1) + 1; break;
-    case 2: plan.protectObjects = std::min(level / 4, kProtectObjectCount - 1) + 1; break;
-    case 3: plan.portals = std::min(level / 4, kSpawnerCount - 1) + 1; break;
+  using Objective = GameManager::TypeOffline;
+  switch (static_cast<Objective>(type)) {
+    case Objective::Rescue: plan.captives = std::min(level / 4, kCaptiveCount - 1) + 1; break;
+    case Objective::Protect: plan.protectObjects = std::min(level / 4, kProtectObjectCount - 1) + 1; break;
+    case Objective::Destroy: plan.portals = std::min(level / 4, kSpawnerCount - 1) + 1; break;
     default: break;
   }
   return plan;

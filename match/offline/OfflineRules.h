@@ -28,7 +28,8 @@ class OfflineRules {
   static float PortalHealth(int level);         // L x 50 + 2000, 4500 at most
   static int PortalGroupSize(int level);        // min(L / 7, 7) + 3: 3 to 10 zombies
 
-  // The size of a Level match of objective `type` (0-3) on stored level `level`.
+  // The size of a Level match of objective `type` (a GameManager::TypeOffline, 0-3) on
+  // stored level `level`.
   struct LevelPlan {
     int maxZombie = 0;     // rounded down to a multiple of the 7 spawners
     int perSpawner = 0;

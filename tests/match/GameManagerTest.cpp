@@ -71,6 +71,22 @@ TEST_F(GameManagerTest, OnlineStart_ShowsOnlyTheStoredModesInterface) {
   }
 }
 
+// The stored choice is read when the match starts; a later change of the stored text does
+// not change the match being played.
+TEST_F(GameManagerTest, Mode_IsParsedWhenTheMatchStartsAndKeptForIt) {
+  Prefs::SetString("TypeGame", "Deathmatch Mode");
+  Prefs::SetString("OfflineMode", "");
+  Node* uis[4];
+  GameManager* gm = BuildOnline(uis);
+  EXPECT_EQ(gm->onlineMode, OnlineMode::Deathmatch);
+  EXPECT_EQ(gm->offlineMode, OfflineMode::None);
+  EXPECT_TRUE(gm->Rules().teamScore);
+  Prefs::SetString("TypeGame", "IO Mode");
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(gm->onlineMode, OnlineMode::Deathmatch);
+  EXPECT_EQ(gm->mainUI.Get(), uis[1]);
+}
+
 TEST_F(GameManagerTest, ExtraWaitingTime_IsDrawnByEachClient) {
   // Each controller draws its own 0-6; over many draws every value appears.
   std::set<int> seen;
