@@ -60,12 +60,13 @@ const KeyTable& Keys() {
 constexpr int kMaxKeys = 128;
 
 struct Pending {
-  enum class Kind { Key, Button, Pointer, Text };
+  enum class Kind { Key, Button, Pointer, Text, Wheel };
   long applyFrame = 0;
   Kind kind = Kind::Key;
   int index = 0;
   bool down = false;
   PointerEvent pointer;
+  WheelEvent wheel;
   std::string text;
 };
 
@@ -77,6 +78,7 @@ struct State {
   std::map<int, glm::vec2> pointerPositions;
   std::map<int, bool> pointerHeld;
   std::vector<std::string> textEvents;
+  std::vector<WheelEvent> wheelEvents;
   bool textInput = false;
   void (*textHandler)(bool) = nullptr;
   std::deque<Pending> pending;
@@ -119,6 +121,9 @@ void Apply(State& s, const Pending& p) {
     case Pending::Kind::Text:
       s.textEvents.push_back(p.text);
       break;
+    case Pending::Kind::Wheel:
+      s.wheelEvents.push_back(p.wheel);
+      break;
   }
 }
 
@@ -135,6 +140,7 @@ State& Sync() {
     s.buttonUp.reset();
     s.pointerEvents.clear();
     s.textEvents.clear();
+    s.wheelEvents.clear();
   }
   while (!s.pending.empty() && s.pending.front().applyFrame <= frame) {
     Pending p = std::move(s.pending.front());
@@ -187,6 +193,7 @@ bool Input::GetJoystickButtonUp(int index) {
 }
 
 const std::vector<PointerEvent>& Input::PointerEvents() { return Sync().pointerEvents; }
+const std::vector<WheelEvent>& Input::WheelEvents() { return Sync().wheelEvents; }
 bool Input::PointerDown(int id) { return Sync().pointerHeld.count(id) > 0; }
 glm::vec2 Input::PointerPosition(int id) {
   const State& s = Sync();
@@ -253,6 +260,13 @@ void Input::InjectPointer(const PointerEvent& event) {
   Pending p;
   p.kind = Pending::Kind::Pointer;
   p.pointer = event;
+  Push(std::move(p));
+}
+
+void Input::InjectWheel(const WheelEvent& event) {
+  Pending p;
+  p.kind = Pending::Kind::Wheel;
+  p.wheel = event;
   Push(std::move(p));
 }
 

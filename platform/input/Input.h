@@ -39,6 +39,8 @@ class Input {
   // --- pointer (touch and mouse) ---
   // This frame's pointer events, in the order they happened.
   static const std::vector<PointerEvent>& PointerEvents();
+  // Mouse-wheel turns of this frame.
+  static const std::vector<WheelEvent>& WheelEvents();
   static bool PointerDown(int id);
   // The last known position of a pointer (zero if it never appeared).
   static glm::vec2 PointerPosition(int id);
@@ -61,6 +63,7 @@ class Input {
   static bool InjectJoystickButton(int index, bool down);
   static void InjectPointer(const PointerEvent& event);
   static void InjectText(const std::string& utf8);
+  static void InjectWheel(const WheelEvent& event);
 
   // Forgets every key, button, pointer and pending event (tests).
   static void Reset();

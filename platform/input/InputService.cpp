@@ -147,6 +147,16 @@ void InputService::HandleEvent(const SDL_Event& event) {
       if (event.motion.which == SDL_TOUCH_MOUSEID || !(event.motion.state & SDL_BUTTON_LMASK)) break;
       PushPointer(0, PointerEvent::Move, MouseToPixels(event.motion.windowID, event.motion.x, event.motion.y));
       break;
+    case SDL_MOUSEWHEEL: {
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      WheelEvent wheel;
+      wheel.position = MouseToPixels(event.wheel.windowID, x, y);
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      wheel.delta = glm::vec2(static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)) * flip;
+      Input::InjectWheel(wheel);
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

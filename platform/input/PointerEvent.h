@@ -13,4 +13,10 @@ struct PointerEvent {
   glm::vec2 position{0.0f};  // window pixels (drawable pixels), origin top-left
 };
 
+// A turn of the mouse wheel (or a two-finger scroll on a touchpad) over a point.
+struct WheelEvent {
+  glm::vec2 position{0.0f};  // window pixels under the mouse
+  glm::vec2 delta{0.0f};     // notches: +y away from the user (scroll up), +x to the right
+};
+
 }  // namespace arena

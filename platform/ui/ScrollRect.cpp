@@ -51,6 +51,13 @@ void ScrollRect::ScrollIntoView(const Node* node) {
   SetScrollOffset(offset);
 }
 
+void ScrollRect::Wheel(glm::vec2 notches) {
+  if (dragging_) return;
+  glm::vec2 move{horizontal ? notches.x : 0.0f, vertical ? -notches.y : 0.0f};
+  if (horizontal && !vertical && notches.x == 0.0f) move.x = -notches.y;
+  SetScrollOffset(offset_ + move * wheelStep);
+}
+
 void ScrollRect::Apply() {
   if (RectTransform* content = content_.Get()) content->SetAnchoredPosition(-offset_);
 }

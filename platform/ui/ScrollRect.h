@@ -11,7 +11,8 @@
 // does not click) moves the content with the finger. Releasing keeps the last velocity,
 // which decays by decelerationRate per second on the real clock (so a paused game still
 // scrolls) until it drops below minVelocity; an edge stops it. A press on the view stops
-// a fling at once.
+// a fling at once. A mouse-wheel notch over the view scrolls it by wheelStep (a view that
+// scrolls only sideways takes the wheel sideways).
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -28,6 +29,7 @@ class ScrollRect : public Component, public PointerHandler {
   bool inertia = true;
   float decelerationRate = 0.135f;  // share of the velocity left after one second
   float minVelocity = 5.0f;         // units per second below which a fling ends
+  float wheelStep = 120.0f;         // units per wheel notch
 
   void SetContent(RectTransform* content);
   RectTransform* Content() const { return content_.Get(); }
@@ -40,6 +42,8 @@ class ScrollRect : public Component, public PointerHandler {
   bool IsDragging() const { return dragging_; }
   // Scrolls just enough that the rect (canvas units) of a node inside the content shows.
   void ScrollIntoView(const Node* node);
+  // Mouse-wheel notches (+y: scroll up, towards the start).
+  void Wheel(glm::vec2 notches);
 
   bool HandlesPointer(Kind kind) const override { return kind == Kind::Down || kind == Kind::Drag; }
   void PointerDown(const PointerEventData& e) override;

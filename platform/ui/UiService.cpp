@@ -18,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiRenderBridge.h"
 
@@ -97,6 +98,7 @@ void UiService::PollEvents() {
                                             : Pointer::Phase::Move;
     HandlePointer(p);
   }
+  for (const WheelEvent& w : std::vector<WheelEvent>(Input::WheelEvents())) HandleWheel(w.position, w.delta);
   if (!Focused()) return;
   for (const std::string& text : std::vector<std::string>(Input::TextEvents())) HandleText(text);
   if (Input::GetKeyDown("backspace")) HandleKey(EditKey::Backspace);
@@ -223,6 +225,14 @@ void UiService::PointerUpAt(const Pointer& p) {
   if (!click || press.dragging || !Accepts(click)) return;
   const Node* hit = Raycast(p.position);
   if (hit && FindHandler(hit, PointerHandler::Kind::Click) == click) AsHandler(click)->PointerClick(e);
+}
+
+void UiService::HandleWheel(glm::vec2 windowPixels, glm::vec2 notches) {
+  for (const Node* n = Raycast(windowPixels); n; n = n->Parent()) {
+    ScrollRect* scroll = n->GetComponent<ScrollRect>();
+    if (scroll && scroll->IsActiveAndEnabled() && CanvasGroup::InteractableAt(n)) return scroll->Wheel(notches);
+    if (n->GetComponent<Canvas>()) return;
+  }
 }
 
 // --- focus and typing ---

@@ -61,6 +61,8 @@ class UiService : public EngineService {
 
   // --- routing ---
   void HandlePointer(const Pointer& pointer);
+  // A mouse-wheel turn over a point scrolls the nearest scroll view there.
+  void HandleWheel(glm::vec2 windowPixels, glm::vec2 notches);
   // The node of the topmost graphic under a window point that would take a touch.
   Node* Raycast(glm::vec2 windowPixels) const;
   // The component that would get an event of this kind at the point (nullptr: none).

@@ -166,6 +166,25 @@ TEST_F(ScrollTest, Fling_CoastsSlowsAndStopsAtTheEdgeOrAPress) {
   Up({450, 110});
 }
 
+TEST_F(ScrollTest, Wheel_ScrollsTheViewUnderTheMouse) {
+  Build();
+  Input::InjectWheel({{200, 200}, {0, -2}});  // two notches towards the user: down the list
+  Frames(1);
+  EXPECT_EQ(scroll->ScrollOffset(), glm::vec2(0, 240));
+  Input::InjectWheel({{200, 200}, {0, 5}});
+  Frames(1);
+  EXPECT_EQ(scroll->ScrollOffset(), glm::vec2(0, 0));
+  Input::InjectWheel({{800, 200}, {0, -2}});  // beside the view: nothing moves
+  Frames(1);
+  EXPECT_EQ(scroll->ScrollOffset(), glm::vec2(0, 0));
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  content->GetComponent<RectTransform>()->SetSizeDelta({1000, 300});
+  Input::InjectWheel({{200, 200}, {0, -1}});  // a sideways view takes the wheel sideways
+  Frames(1);
+  EXPECT_EQ(scroll->ScrollOffset(), glm::vec2(120, 0));
+}
+
 TEST_F(ScrollTest, ListRows_CopyTheTemplateAndSizeTheContent) {
   Scene::RegisterTemplate("TestRow", [] {
     Node* row = Node::Create("TestRow");
