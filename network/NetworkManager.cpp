@@ -4,6 +4,7 @@
 
 #include "fighters/Player.h"
 #include "match/GameManager.h"
+#include "match/offline/OfflineAgent.h"
 #include "match/offline/OfflineDisplay.h"
 #include "match/offline/OfflineRules.h"
 #include "match/offline/Portal.h"
@@ -77,6 +78,8 @@ void NetworkManager::StartOffline() {
   } else {
     HandleCreateMapForSurvival();
   }
+  // The mesh of the scene load still holds the objects the layout has just hidden.
+  OfflineAgent::RebuildNavMesh();
   gm->CreateMultiZombie(gm->maxZombieInAWave);
   const int character = Prefs::GetInt(PrefsKeys::CurrentCharacter);
   if (idMap < static_cast<int>(listOfflineSpawn.size()))

@@ -3,6 +3,7 @@
 #include "platform/core/Node.h"
 #if HAVE_ARENA_NAV
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavigationWorld.h"
 #endif
 
 namespace arena {
@@ -54,6 +55,11 @@ float OfflineAgent::Speed(Node* node) {
   return a ? a->speed : 0.0f;
 }
 
+bool OfflineAgent::RebuildNavMesh() {
+  NavigationWorld* world = NavigationWorld::Current();
+  return world && world->BuildNavMesh();
+}
+
 #else  // built before the navigation layer: actors stand where they are
 
 Ref<NavMeshAgent> OfflineAgent::Find(Node*) { return {}; }
@@ -66,6 +72,7 @@ void OfflineAgent::Warp(Node* node, const glm::vec3& position) {
 }
 void OfflineAgent::Remove(Node*) {}
 float OfflineAgent::Speed(Node*) { return 0.0f; }
+bool OfflineAgent::RebuildNavMesh() { return false; }
 
 #endif
 

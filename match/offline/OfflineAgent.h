@@ -23,6 +23,11 @@ class OfflineAgent {
   // Base offset 0, then the agent is removed.
   static void Remove(Node* node);
   static float Speed(Node* node);
+  // Builds the scene's navigation mesh again from the geometry shown now. The mesh built at
+  // scene load holds every authored object; a level layout that hides some (the generators,
+  // cages and portals of other objectives) calls this so that no hidden object leaves a
+  // hole in the walkable area. False without a mesh (or without navigation).
+  static bool RebuildNavMesh();
 };
 
 }  // namespace arena

@@ -40,8 +40,9 @@ class NavMeshAgent final : public Component {
   // Avoidance quality 0 (cheapest) .. 3 (best).
   int avoidanceQuality = 2;
 
-  // Walks to the nearest point of the mesh to `target`. False when the agent is not on a
-  // mesh or the target is too far from it.
+  // Walks to the nearest point of the mesh to `target` (within 2 m across; a target inside
+  // an obstacle's footprint, with no mesh that near, is met at the nearest point within
+  // 8 m). False when the agent is not on a mesh or the target is farther from it.
   bool SetDestination(const glm::vec3& target);
   glm::vec3 Destination() const { return destination_; }
   bool HasDestination() const { return hasDestination_; }

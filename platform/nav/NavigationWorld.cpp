@@ -34,6 +34,9 @@ constexpr float kMaxAgentRadius = 2.0f;
 // How far from the mesh a node (or a destination) may be and still count as on it.
 const float kPlacementExtents[3] = {2.0f, 3.0f, 2.0f};
 const float kTargetExtents[3] = {2.0f, 4.0f, 2.0f};
+// A destination inside an obstacle's footprint (a machine, a rock the mesh goes around) has
+// no polygon that near: the agent then heads for the nearest walkable point this far out.
+const float kWideTargetExtents[3] = {8.0f, 4.0f, 8.0f};
 
 float NonNegative(float v) { return v >= 0.0f ? v : 0.0f; }  // NaN becomes 0 too
 
@@ -209,7 +212,8 @@ bool NavigationWorld::EnsurePlaced(NavMeshAgent& a) {
 bool NavigationWorld::RequestDestination(NavMeshAgent& a, const glm::vec3& target) {
   if (!EnsurePlaced(a)) return false;
   float nearest[3];
-  const dtPolyRef ref = mesh_.Data()->Nearest(&target.x, kTargetExtents, nearest);
+  dtPolyRef ref = mesh_.Data()->Nearest(&target.x, kTargetExtents, nearest);
+  if (!ref) ref = mesh_.Data()->Nearest(&target.x, kWideTargetExtents, nearest);
   if (!ref) return false;
   a.braking_ = false;
   return crowd_->crowd->requestMoveTarget(a.crowdIndex_, ref, nearest);

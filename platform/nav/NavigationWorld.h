@@ -1,7 +1,9 @@
 #pragma once
 // Navigation for the current scene: the navigation mesh, built when a scene has loaded
-// from its NavMeshSource geometry (or on demand), and the crowd that moves every
-// NavMeshAgent after the per-frame steps. At most one exists per world (Current(): the current world's). A
+// from its NavMeshSource geometry (or on demand: a scene that shows or hides geometry
+// after loading, as a level layout does, builds it again with BuildNavMesh()), and the
+// crowd that moves every NavMeshAgent after the per-frame steps. At most one exists per
+// world (Current(): the current world's). A
 // scene without sources has no mesh; its agents then stand still and report not on mesh.
 #include <memory>
 #include <string>

@@ -1,0 +1,52 @@
+// Offline matches on the real arena, played by nobody: the enemies must do their part.
+#include <algorithm>
+
+#include "fighters/Player.h"
+#include "match/offline/Enemy.h"
+#include "match/offline/ProtectObject.h"
+#include "RealScene.h"
+
+namespace arena::test {
+namespace {
+
+class OfflineMatchTest : public RealSceneTest {};
+
+// Level 3 (saved as 2) protects one generator: the zombies paired with it walk to it and
+// wear it down, so the level can be lost.
+TEST_F(OfflineMatchTest, ProtectLevel_ZombiesReachTheGeneratorWithinAMinute) {
+  GameManager* gm = StartLevel(2);
+  ASSERT_NE(gm, nullptr);
+  ASSERT_EQ(gm->typeOffline, GameManager::TypeOffline::Protect);
+  ASSERT_EQ(gm->listProtectObject.size(), 1u);
+  ProtectObject* generator = gm->listProtectObject[0].Get();
+  ASSERT_NE(generator, nullptr);
+  const float full = generator->maxHP;
+  ASSERT_GT(full, 0);
+  Seconds(60);
+  EXPECT_LT(generator->hp, full) << "no zombie struck the generator in a minute";
+}
+
+// Wherever the fighter stands on open ground, the zombies that hunt it get there: the
+// places of the generators and cages the level does not use are ground like any other.
+TEST_F(OfflineMatchTest, KillAllLevel_ZombiesReachTheFighterOnTheHiddenGeneratorsPlaces) {
+  GameManager* gm = StartLevel(0);
+  ASSERT_NE(gm, nullptr);
+  Seconds(0.5f);
+  Player* fighter = gm->mainPlayer.Get();
+  ASSERT_NE(fighter, nullptr);
+  for (const glm::vec3& place : {glm::vec3{-13, 0, 6}, glm::vec3{24, 0, 16}}) {
+    SCOPED_TRACE(place.x);
+    fighter->GetNode()->SetPosition(place);
+    float closest = 1e9f;
+    for (int i = 0; i < 60 * 25; ++i) {
+      fighter->GetNode()->SetPosition(place);  // the fighter stands its ground
+      Frames(1);
+      for (Enemy* e : FindAll<Enemy>())
+        if (!e->isDeath && !e->IsBoss()) closest = std::min(closest, glm::distance(e->GetNode()->Position(), place));
+    }
+    EXPECT_LT(closest, 3.2f) << "no zombie came within striking reach";
+  }
+}
+
+}  // namespace
+}  // namespace arena::test
