@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Textures.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -74,6 +75,9 @@ void MainMenu::OnCreate() {
 
 void MainMenu::OnDestroy() {
   UnregisterInstance();
+  // The portrait pictures belong to this menu: the next visit draws into new ones.
+  for (uint32_t texture : listRenderTextureAvatar) Textures::Destroy(texture);
+  listRenderTextureAvatar.clear();
 }
 
 void MainMenu::SetupDatabase() { SaveData::WriteBaseRatings(); }

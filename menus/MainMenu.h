@@ -43,7 +43,7 @@ class MainMenu : public Component, public SceneSingleton<MainMenu> {
   Ref<Node> groupInformation;
   Ref<Node> listAvatarGO;  // the models that render the portraits; hidden 0.2 s after start
   std::vector<Ref<Node>> listCharacterGO;  // one model per character; only the selected one shows
-  std::vector<uint32_t> listRenderTextureAvatar;  // portrait texture per character
+  std::vector<uint32_t> listRenderTextureAvatar;  // portrait texture per character, released with the menu
   std::vector<uint32_t> listRankSlot;             // rank badge per item rank
   // Character action buttons: the try button's child 0 is its label; the buy and play
   // objects hold their button at child 0.

@@ -110,6 +110,11 @@ glm::ivec2 Textures::Size(TextureId id) {
   return r ? glm::ivec2(r->width, r->height) : glm::ivec2(0);
 }
 size_t Textures::Count() { return T().records.size(); }
+size_t Textures::RenderTargetCount() {
+  size_t n = 0;
+  for (const auto& [id, r] : T().records) n += r.renderTarget ? 1 : 0;
+  return n;
+}
 
 const Textures::Record* Textures::Find(TextureId id) {
   auto it = T().records.find(id);

@@ -36,6 +36,7 @@ class Textures {
   static bool IsRenderTarget(TextureId id);
   static glm::ivec2 Size(TextureId id);  // zero for an unknown id
   static size_t Count();
+  static size_t RenderTargetCount();  // how many of Count() are render targets
 
   // --- renderer side ---
   struct Record {

@@ -1,0 +1,41 @@
+// Going back and forth between the menu and a match leaves nothing behind: textures
+// (render targets above all), nodes and components stay at the count of the first visit.
+#include "platform/render/Textures.h"
+#include "RealScene.h"
+
+namespace arena::test {
+namespace {
+
+class SceneRoundTripTest : public RealSceneTest {};
+
+size_t RenderTargets() { return Textures::RenderTargetCount(); }
+
+TEST_F(SceneRoundTripTest, MenuAndMatchRoundTrips_KeepTexturesNodesAndComponentsFlat) {
+  Prefs::SetString(PrefsKeys::OfflineMode, "Level");
+  struct Counts {
+    size_t textures, targets, nodes, components;
+  };
+  auto visit = [&] {
+    Load("MainMenu");
+    Seconds(0.5f);
+    const size_t menuTargets = RenderTargets();
+    EXPECT_GT(menuTargets, 0u) << "the menu draws its portraits into render targets";
+    Load("GameplayOffline");
+    Seconds(0.5f);
+    return Counts{Textures::Count(), RenderTargets(), Scene::NodeCount(), Scene::ComponentCount()};
+  };
+  visit();  // the first visit builds the shared atlases and templates
+  const Counts first = visit();
+  for (int trip = 0; trip < 4; ++trip) {
+    SCOPED_TRACE(trip);
+    const Counts now = visit();
+    EXPECT_EQ(now.textures, first.textures);
+    EXPECT_EQ(now.targets, first.targets);
+    EXPECT_EQ(now.nodes, first.nodes);
+    EXPECT_EQ(now.components, first.components);
+  }
+  EXPECT_EQ(first.targets, 0u) << "a match holds no portrait of the menu";
+}
+
+}  // namespace
+}  // namespace arena::test
