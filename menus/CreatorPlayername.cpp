@@ -34,12 +34,20 @@ void CreatorPlayername::OnSubmit() {
   if (!field) return;
   const std::string text = field->Text();
   const size_t length = utf8::Utf16Length(text);
-  if (length < static_cast<size_t>(kMinLength) || length > static_cast<size_t>(kMaxLength)) return;
+  if (length < static_cast<size_t>(kMinLength) || length > static_cast<size_t>(kMaxLength)) {
+    ShowMessage(length < static_cast<size_t>(kMinLength) ? kTooShort : kTooLong);
+    return;
+  }
+  ShowMessage("");
   SaveData::SetFlag(PrefsKeys::FirstPlayername);
   GetNode()->SetActive(false);
   Prefs::SetString(PrefsKeys::NamePlayer, text);
   ShowNameInMenu(text);
   PlayClick();
+}
+
+void CreatorPlayername::ShowMessage(const std::string& text) {
+  if (Label* label = messageText.Get()) label->SetText(text);
 }
 
 void CreatorPlayername::OnCancel() {

@@ -351,7 +351,7 @@ void BuildPanels(MainMenu* menu, Node* canvas) {
   Node* fieldNode = Rect("InputField", nameWindow, Anchor::Center, {0, -20}, {760, 110});
   AddPanel(fieldNode, {0.92f, 0.94f, 1.0f, 1}, true, 24);
   auto* field = fieldNode->AddComponent<InputField>();
-  field->SetCharacterLimit(CreatorPlayername::kMaxLength);
+  field->SetCharacterLimit(CreatorPlayername::kFieldLimit);
   Node* fieldText = Fill("Text", fieldNode, 24);
   Label* typed = AddLabel(fieldText, "", 48.0f, {0.08f, 0.10f, 0.2f, 1}, Label::Alignment::MiddleLeft, false);
   typed->ClearEffect();
@@ -363,6 +363,8 @@ void BuildPanels(MainMenu* menu, Node* canvas) {
   field->SetPlaceholder(placeholder);
   auto* creator = namePanel->AddComponent<CreatorPlayername>();
   creator->inputField = field;
+  creator->messageText = AddLabel(Rect("Message", nameWindow, Anchor::Center, {0, 80}, {760, 60}), "", 36.0f,
+                                  {0.95f, 0.35f, 0.3f, 1}, Label::Alignment::MiddleCenter, false);
   OnClick(MakeButton("Ok", nameWindow, Anchor::Bottom, {-170, -40}, {300, 100}, "OK", pal::kGreen),
           [creator] { creator->OnSubmit(); });
   OnClick(MakeButton("Cancel", nameWindow, Anchor::Bottom, {170, -40}, {300, 100}, "CANCEL", pal::kPanelLight),

@@ -23,7 +23,7 @@ TEST_F(MenuTest, NameEntry_AcceptsThreeToTwelveCharacters) {
     LoadMenu();
     auto* creator = Scene::Find("Canvas/NamePlayerPanel")->GetComponent<CreatorPlayername>();
     ASSERT_TRUE(Active("Canvas/NamePlayerPanel"));
-    // The field stops typing at 12 units; the rule itself is checked with no limit.
+    // The rule itself, with no limit on the field.
     creator->inputField->SetCharacterLimit(0);
     creator->inputField->SetText(c.name);
     creator->OnSubmit();
