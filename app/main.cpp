@@ -8,6 +8,7 @@
 #include "app/DataDir.h"
 #include "app/PlatformServices.h"
 #include "app/PrefsService.h"
+#include "app/ScreenshotTarget.h"
 #include "content/Content.h"
 #include "match/AutoplayBrain.h"
 #include "platform/core/Engine.h"
@@ -112,6 +113,10 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(UsageText(), stdout);
     return 0;
+  }
+  if (!CheckScreenshotTarget(options, &error)) {
+    std::fprintf(stderr, "arena: %s\n", error.c_str());
+    return 2;
   }
   Log::SetQuiet(options.quiet);
   return Run(options);
