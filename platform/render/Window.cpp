@@ -9,10 +9,31 @@
 
 namespace arena {
 
+namespace {
+
+// With no Wayland session (no WAYLAND_DISPLAY and no XDG_RUNTIME_DIR) the Wayland backend
+// cannot connect, and its library says so on stderr as an "error:" line although another
+// backend then opens the window. Unless the user chose a backend, the others are tried
+// in their usual order without it.
+void SkipUnreachableWayland() {
+  const auto set = [](const char* name) { const char* v = SDL_getenv(name); return v && *v; };
+  if (set("SDL_VIDEODRIVER") || set("WAYLAND_DISPLAY") || set("XDG_RUNTIME_DIR")) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "wayland") continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::Create(const Options& options, std::string* error) {
   // Use EGL for the ES context on X11 as well, as on phones and the offscreen driver.
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  SkipUnreachableWayland();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = std::string("cannot start the video system: ") + SDL_GetError();
     return nullptr;
@@ -58,7 +79,7 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string* erro
     SDL_GL_SetSwapInterval(0);
   }
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  Log::Info("window: " + w->glVersion_ + " on " + (renderer ? renderer : "?"));
+  Log::Info("window: " + w->glVersion_ + " on " + (renderer ? renderer : "?") + " (" + SDL_GetCurrentVideoDriver() + ")");
   return w;
 }
 

@@ -57,4 +57,20 @@ check_refused "a comment-only script" "no commands" --script "$dir/comment.scrip
 mkdir -p "$dir/folder.script"
 check_refused "a directory as script" "it is a directory" --script "$dir/folder.script"
 check_refused "--frame-time 1e-30" "bad value for --frame-time" --frame-time 1e-30
+# --screenshot that cannot be written stops the run before it starts, with the reason.
+out="$("$arena" --headless --seconds 600 --data-dir "$dir/c" --screenshot "$dir/shot.png" 2>&1)"; code=$?
+[ $code -eq 2 ] || fail "a headless --screenshot exits 2 (got $code)"
+echo "$out" | grep -q "headless run draws no picture" || fail "the reason is given: $out"
+out="$("$arena" --window 320x200 --seconds 600 --data-dir "$dir/c" --screenshot "$dir/no/such/shot.png" 2>&1)"; code=$?
+[ $code -eq 2 ] || fail "--screenshot into a missing folder exits 2 (got $code)"
+echo "$out" | grep -q "does not exist" || fail "the reason is given: $out"
+
+# With no display of any kind, a run that works prints no error line.
+out="$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
+  "$arena" --window 320x200 --seconds 0.3 --data-dir "$dir/d" 2>&1)"; code=$?
+if [ $code -eq 0 ]; then
+  echo "$out" | grep -q '^error:' && fail "a working run without a display printed an error: $out"
+else
+  echo "no video backend without a display here (exit $code): the error-line check is skipped"
+fi
 echo "arena smoke: all passed"
