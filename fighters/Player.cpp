@@ -493,6 +493,7 @@ void Player::HandleMainPlayerDeath() {
     }
     ZoomIn();
     PlayState("Death");
+    if (weapon) FighterPlatform::SetVolumeEnabled(weapon->GetNode(), false);  // a swing cut short by death
     if (IsOnline()) {
       SyncDeath_RPC(true);
       if (gm) gm->CreateDeathNotification_RPC(idPlayer, namePlayer, playerKillMe ? playerKillMe->ViewId() : 0);
@@ -717,17 +718,18 @@ void Player::OnTriggerEnter(Collider& other) {
   if (Node* node = FighterPlatform::ColliderNode(other)) ResolveHit(*node, &other);
 }
 
-// A fighter that is protected, shielded or dead ignores every strike.
+// A fighter that is protected, shielded or dead ignores every strike; a dead fighter's
+// weapon and skill strike nobody.
 void Player::ResolveHit(Node& entering, Collider* volume) {
   if (isImmortal || isDefenseEffect || isDeath) return;
   if ((isMainPlayer || (isAI && IsMasterClient())) && !playerKillMe) {
     Weapon* w = entering.GetComponent<Weapon>();
-    if (w && w->player && w->player->idPlayer != idPlayer) {
+    if (w && w->player && w->player->idPlayer != idPlayer && !w->player->isDeath) {
       PlayHitEffect();
       TryKillBy(w->player.Get());
     }
     ExplosionEffect* skill = entering.GetComponent<ExplosionEffect>();
-    if (skill && skill->player && skill->player->idPlayer != idPlayer) {
+    if (skill && skill->player && skill->player->idPlayer != idPlayer && !skill->player->isDeath) {
       PlayHitEffect();
       TryKillBy(skill->player.Get());
     }

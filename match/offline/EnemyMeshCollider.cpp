@@ -13,12 +13,14 @@ void EnemyMeshCollider::OnCreate() {
   if (Node* parent = GetNode()->Parent()) enemy = parent->GetComponent<Enemy>();
 }
 
+// A dead fighter strikes nothing: its blade (and its skill) pass through.
 void EnemyMeshCollider::OnTriggerEnter(Collider& other) {
   Node* from = other.GetNode();
   if (auto* weapon = from->GetComponent<Weapon>())
-    if (Player* owner = weapon->player.Get()) ApplyDamage(owner->damageAttack);
+    if (Player* owner = weapon->player.Get(); owner && !owner->isDeath) ApplyDamage(owner->damageAttack);
   if (auto* explosion = from->GetComponent<ExplosionEffect>())
-    if (Player* owner = explosion->player.Get()) ApplyDamage(owner->damageSkill * kExplosionFactor);
+    if (Player* owner = explosion->player.Get(); owner && !owner->isDeath)
+      ApplyDamage(owner->damageSkill * kExplosionFactor);
 }
 
 void EnemyMeshCollider::ApplyDamage(float damage) {

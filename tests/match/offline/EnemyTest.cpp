@@ -232,6 +232,25 @@ TEST_F(EnemyTest, HitVolumes_WeaponDealsDamageAttackExplosionSevenTimesDamageSki
   }
 }
 
+// The blade of a fighter who died mid-swing stays where the corpse lies: zombies walking
+// into it take nothing, and nothing is credited.
+TEST_F(EnemyTest, HitVolumes_ADeadFightersWeaponAndSkillStrikeNothing) {
+  Player* owner = Fighter({0, 0, 30});
+  owner->damageAttack = 100;
+  owner->damageSkill = 80;
+  owner->isDeath = true;
+  Enemy* e = MakeEnemy(Type::Zombie, {0, 0, 0});
+  const float before = e->hp;
+  Frames(1);
+  Node* striker = Striker(owner, true, true, {0, 1, 0});
+  Frames(3);
+  EXPECT_FLOAT_EQ(e->hp, before);
+  EXPECT_FALSE(e->isDeath);
+  EXPECT_EQ(gm->sparks, 0);
+  EXPECT_EQ(gm->zombieKilled, 0);
+  Destroy(striker);
+}
+
 TEST_F(EnemyTest, HitVolumes_ADeadEnemyTakesNoMoreDamage) {
   Player* owner = Fighter({0, 0, 30});
   owner->damageAttack = 100;
