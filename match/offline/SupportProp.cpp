@@ -38,6 +38,7 @@ void SupportProp::OnTriggerEnter(Collider& other) {
 
 void SupportProp::HandlePickUp(Player& fighter) {
   if (!isReady || type != Type::HP) return;
+  if (fighter.isDeath || fighter.hp <= 0) return;  // a dead fighter picks nothing up
   if (fighter.hp >= fighter.maxHP) return;
   player = &fighter;
   fighter.hp = fighter.maxHP;

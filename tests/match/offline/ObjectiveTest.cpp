@@ -299,6 +299,28 @@ TEST_F(ObjectiveTest, HealthPack_RefillsOnlyAHurtFighterThenRecharges) {
   EXPECT_TRUE(prop->isReady);
 }
 
+TEST_F(ObjectiveTest, HealthPack_ADeadFighterPicksNothingUp) {
+  Node* n = Node::Create("HealthPack");
+  auto* prop = n->AddComponent<SupportProp>();
+  n->AddComponent<Rigidbody>()->SetKinematic(true);
+  Node* volume = Node::Create("Volume", n);
+  volume->AddComponent<SphereCollider>(1.0f, glm::vec3(0, 0.5f, 0), true);
+  Node::Create("Group", Node::Create("Canvas", n));
+  MakeBar("Recharge", n->FindChild("Canvas")->GetChild(0));
+
+  Player* fighter = WalkingFighter({0, 0, 8});
+  fighter->maxHP = 300;
+  fighter->maxArmor = 200;
+  fighter->hp = 0, fighter->armor = 0;
+  fighter->isDeath = true;
+  Frames(2);
+  fighter->GetNode()->SetPosition({0, 0, 0});  // the body falls onto the pack
+  Frames(3);
+  EXPECT_EQ(fighter->hp, 0);
+  EXPECT_EQ(fighter->armor, 0);
+  EXPECT_TRUE(prop->isReady) << "the pack stays for the living";
+}
+
 TEST_F(ObjectiveTest, SpawnerBar_ShowsTheZombiesStillToCome) {
   Node* n = Node::Create("Spawner");
   Node* display = Node::Create("Display", n);
