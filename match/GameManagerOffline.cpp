@@ -33,10 +33,12 @@ void GameManager::UpdateOfflineClock() {
   }
 }
 
-void GameManager::CreateMultiZombie(int size) { StartRoutine(HandleCreateZombie(size)); }
+void GameManager::CreateMultiZombie(int size) {
+  if (statusGame != StatusGame::End) StartRoutine(HandleCreateZombie(size));
+}
 
 Routine GameManager::HandleCreateZombie(int size) {
-  for (int i = 0; i < size; ++i) {
+  for (int i = 0; i < size && statusGame != StatusGame::End; ++i) {
     if (typeOffline == TypeOffline::Survival)
       CreateZombieSurvivalMode();
     else
@@ -45,8 +47,10 @@ Routine GameManager::HandleCreateZombie(int size) {
   }
 }
 
+// Once the match has ended (its end sequence has begun) nothing new arrives.
 void GameManager::CreateEnemyAt(const std::string& name, int spawnIndex, Node** created) {
   *created = nullptr;
+  if (statusGame == StatusGame::End) return;
   if (spawnIndex < 0 || spawnIndex >= static_cast<int>(listPositionSpawn.size())) return;
   const SpawnPoint& point = listPositionSpawn[spawnIndex];
   Node* n = Scene::Instantiate(name, point.position, glm::quat(1, 0, 0, 0));
@@ -98,7 +102,7 @@ void GameManager::CreateZombieSurvivalMode() {
 }
 
 void GameManager::HandleWave() {
-  if (typeOffline != TypeOffline::Survival) return;
+  if (typeOffline != TypeOffline::Survival || statusGame == StatusGame::End) return;
   if (zombieKilled >= maxZombie * 80 / 100) currentWave += 1;
   if (currentWave == tempCurrentWave) return;
   maxZombieInAWave = currentWave * 5 + 10;

@@ -48,5 +48,21 @@ TEST_F(OfflineMatchTest, KillAllLevel_ZombiesReachTheFighterOnTheHiddenGenerator
   }
 }
 
+// Once the match has ended nothing new arrives: not the rest of the stream, not a wave,
+// not a portal's group, however long the result card stays up.
+TEST_F(OfflineMatchTest, EndedMatch_NoEnemyArrivesAfterTheEnd) {
+  for (int level : {0, 3}) {  // a plain stream; portals that send groups every 75 s
+    SCOPED_TRACE(level);
+    GameManager* gm = StartLevel(level);
+    ASSERT_NE(gm, nullptr);
+    Seconds(3);
+    gm->statusGame = GameManager::StatusGame::End;  // as the fighter's death or the last kill does
+    const size_t atTheEnd = FindAll<Enemy>().size();
+    ASSERT_GT(atTheEnd, 0u);
+    Seconds(80);
+    EXPECT_LE(FindAll<Enemy>().size(), atTheEnd);
+  }
+}
+
 }  // namespace
 }  // namespace arena::test
