@@ -39,6 +39,7 @@ using Row = OfflineParts::Row;
 
 // --- tuning ---
 constexpr glm::vec3 kProtectPositions[] = {{-13, 0, 6}, {13, 0, 6}, {0, 0, 14}, {-24, 0, 16}, {24, 0, 16}};
+constexpr float kStrikeVolume = 7.0f;  // edge of a generator's strike volume
 constexpr float kCaptiveRowZ = 8.0f;
 constexpr glm::vec3 kHelicopterPosition{0, 0, -32};
 constexpr glm::vec3 kHealthPackPositions[] = {{-30, 0, 0}, {30, 0, 0}, {0, 0, 30}};
@@ -72,7 +73,9 @@ Node* Generator(Node* group, int id) {
   n->SetPosition(kProtectPositions[id]);
   auto* p = n->AddComponent<ProtectObject>();
   p->id = id;
-  n->AddComponent<BoxCollider>(glm::vec3(3.6f, 3.0f, 3.6f), glm::vec3(0, 1.5f, 0), true);
+  // The volume that takes the strikes reaches out to where besiegers stand: they swing from
+  // up to 6 m off the generator's centre with an arm of about 3 m.
+  n->AddComponent<BoxCollider>(glm::vec3(kStrikeVolume, 3.0f, kStrikeVolume), glm::vec3(0, 1.5f, 0), true);
   OfflineParts::Display(n, 4.4f, {Row::Bar, Row::Label}, "", {{{0.3f, 0.85f, 0.4f, 1}, {0.05f, 0.05f, 0.05f, 0.8f}}});
   // Keeps the walkable area off the generator while the navigation mesh is built.
   Node* blocker = Node::Create("BoxCollider", n);

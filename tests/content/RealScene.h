@@ -21,6 +21,7 @@
 #include "platform/render/RenderService.h"
 #include "platform/ui/UiService.h"
 #include "save/PrefsKeys.h"
+#include "save/SaveData.h"
 
 namespace arena::test {
 
@@ -56,12 +57,19 @@ class RealSceneTest : public ::testing::Test {
 
   // An offline match of the given level (0-based, as saved) or Survival, started as the menu
   // starts one, with nobody at the controls.
+  // The first start's save, as the menu writes it (the fighters' ratings, the money).
+  static void SeedSave() {
+    SaveData::SeedMainMenu();
+    SaveData::WriteBaseRatings();
+  }
   GameManager* StartLevel(int level) {
+    SeedSave();
     Prefs::SetString(PrefsKeys::OfflineMode, "Level");
     Prefs::SetInt(PrefsKeys::Level, level);
     return Load("GameplayOffline");
   }
   GameManager* StartSurvival() {
+    SeedSave();
     Prefs::SetString(PrefsKeys::OfflineMode, "Survival");
     return Load("GameplayOffline");
   }
