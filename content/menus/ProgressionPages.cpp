@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,17 @@ constexpr glm::vec4 kTrack{0.05f, 0.06f, 0.10f, 0.9f};
 constexpr int kTrainingArenas = 4;
 
 // --- pictures ---
+// Each picture is drawn once per run and shared by every visit of the menu (drawing them
+// again at each visit kept the old ones alive for good).
+template <typename Draw>
+uint32_t Cached(const std::string& key, Draw draw) {
+  static std::map<std::string, uint32_t> drawn;
+  auto it = drawn.find(key);
+  if (it != drawn.end() && Textures::Exists(it->second)) return it->second;
+  const uint32_t id = draw();
+  drawn[key] = id;
+  return id;
+}
 
 uint32_t SceneryTexture(glm::vec3 skyTop, glm::vec3 skyLow, glm::vec3 hills, glm::vec3 ground, int seed) {
   constexpr int w = 256, h = 144;
@@ -61,7 +73,7 @@ uint32_t SceneryTexture(glm::vec3 skyTop, glm::vec3 skyLow, glm::vec3 hills, glm
   return Textures::Create(w, h, px.data());
 }
 
-uint32_t BadgeTexture(glm::vec3 color) {
+uint32_t DrawBadge(glm::vec3 color) {
   constexpr int s = 96;
   std::vector<uint8_t> px(static_cast<size_t>(s * s * 4), 0);
   for (int y = 0; y < s; ++y)
@@ -77,6 +89,11 @@ uint32_t BadgeTexture(glm::vec3 color) {
   return Textures::Create(s, s, px.data());
 }
 
+uint32_t BadgeTexture(glm::vec3 color) {
+  const std::string key = "badge " + std::to_string(color.r) + " " + std::to_string(color.g) + " " + std::to_string(color.b);
+  return Cached(key, [color] { return DrawBadge(color); });
+}
+
 struct Scenery {
   glm::vec3 skyTop, skyLow, hills, ground;
 };
@@ -90,7 +107,7 @@ constexpr Scenery kScenery[] = {
 };
 uint32_t SceneryPicture(int i) {
   const Scenery& s = kScenery[i % 6];
-  return SceneryTexture(s.skyTop, s.skyLow, s.hills, s.ground, i);
+  return Cached("scenery " + std::to_string(i), [&s, i] { return SceneryTexture(s.skyTop, s.skyLow, s.hills, s.ground, i); });
 }
 
 // --- shared pieces ---
