@@ -16,7 +16,11 @@
 #include "platform/input/Input.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiAutomation.h"
 #include "platform/ui/UiService.h"
@@ -194,6 +198,58 @@ TEST(ShowcasePixelTest, DrawsTheWidgetsWhereTheLayoutPutsThem) {
   engine.RemoveService(render);
   Scene::DestroyEverything();
   RenderSettings::Reset();
+}
+
+// A scroll view drawn for real: its content shows only inside the view, and scrolling
+// brings the lower part of the content into it.
+TEST(ShowcasePixelTest, ScrollViewClipsItsContentToTheView) {
+  RenderService* render = Offscreen();
+  ASSERT_NE(render, nullptr);
+  Engine engine;
+  UiService ui(true);
+  render->SetKeepFramePixels(true);
+  engine.AddService(render);
+  engine.AddService(&ui);
+  Node* canvas = Node::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto rect = [](Node* parent, const char* name, glm::vec2 at, glm::vec2 size, glm::vec4 color) {
+    Node* n = Node::Create(name, parent);
+    auto* r = n->AddComponent<RectTransform>();
+    r->SetAnchors({0, 0}, {0, 0});
+    r->SetPivot({0, 0});
+    r->SetAnchoredPosition(at);
+    r->SetSizeDelta(size);
+    n->AddComponent<Image>()->SetColor(color);
+    return n;
+  };
+  // 1920x1080 units on a 1280x720 window: the view covers pixels 200..600 x 100..400.
+  Node* view = rect(canvas, "View", {300, 150}, {600, 450}, {0.2f, 0.2f, 0.2f, 1});
+  view->AddComponent<RectMask>();
+  auto* scroll = view->AddComponent<ScrollRect>();
+  Node* content = rect(view, "Content", {0, 0}, {1200, 1800}, {0, 1, 0, 1});   // green, wider and taller
+  rect(content, "Lower", {0, 900}, {1200, 900}, {0, 0, 1, 1});                  // its lower half blue
+  scroll->SetContent(content->GetComponent<RectTransform>());
+  const auto frame = [&] {
+    for (int i = 0; i < 2; ++i) engine.RunFrame(1.0f / 60.0f);
+    return render->KeptPixels();
+  };
+  const glm::ivec2 size{1280, 720};
+  std::vector<uint8_t> px = frame();
+  ASSERT_EQ(px.size(), 1280u * 720u * 4u);
+  const auto isGreen = [](glm::vec3 c) { return c.g > 0.9f && c.r < 0.1f && c.b < 0.1f; };
+  const auto isBlue = [](glm::vec3 c) { return c.b > 0.9f && c.r < 0.1f && c.g < 0.1f; };
+  EXPECT_TRUE(isGreen(Pixel(px, size, {400, 250})));
+  EXPECT_TRUE(isGreen(Pixel(px, size, {598, 398})));   // the view's last pixel
+  EXPECT_FALSE(isGreen(Pixel(px, size, {602, 250})));  // just right of the view
+  EXPECT_FALSE(isGreen(Pixel(px, size, {400, 402})));  // just below it
+  EXPECT_FALSE(isGreen(Pixel(px, size, {800, 600})));  // where the content would reach unclipped
+  scroll->SetScrollOffset({0, 900});
+  px = frame();
+  EXPECT_TRUE(isBlue(Pixel(px, size, {400, 250})));
+  EXPECT_FALSE(isBlue(Pixel(px, size, {400, 410})));
+  engine.RemoveService(&ui);
+  engine.RemoveService(render);
+  Scene::DestroyEverything();
 }
 
 }  // namespace
