@@ -1,5 +1,8 @@
 #include "platform/render/RenderSettings.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace arena {
 
 void RenderSettings::Reset() {
@@ -12,6 +15,12 @@ void RenderSettings::Reset() {
   shadowDistance = 60.0f;
   shadowResolution = 2048;
   antiAliasing = 0;
+  renderScale = 1.0f;
+}
+
+int RenderSettings::ScaledExtent(int pixels) {
+  const float scale = std::isfinite(renderScale) ? std::clamp(renderScale, 0.25f, 1.0f) : 1.0f;
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels) * scale)));
 }
 
 }  // namespace arena

@@ -18,6 +18,12 @@ class RenderSettings {
   static inline float shadowDistance = 60.0f;  // shadows are drawn up to this far from the camera
   static inline int shadowResolution = 2048;   // [Limits: 256..4096]
   static inline int antiAliasing = 0;          // multisample count: 0, 2 or 4 (1 -> 0, 3 -> 2, more -> 4)
+  // Fraction of each camera's pixel size the 3D scene is drawn at before it is stretched
+  // into the viewport (the interface always draws at full size). [Limits: 0.25..1]
+  static inline float renderScale = 1.0f;
+
+  // Scene pixels for a viewport extent at the current render scale (at least 1).
+  static int ScaledExtent(int pixels);
 
   // Sample count the renderer uses for a requested value.
   static int EffectiveSamples(int requested) { return requested >= 4 ? 4 : requested >= 2 ? 2 : 0; }

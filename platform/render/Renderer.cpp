@@ -590,7 +590,8 @@ void Renderer::Impl::RenderCamera(Camera& camera, bool isMain, const std::vector
   }
 
   // --- scene pass ---
-  SceneTarget& target = SceneTargetFor(rect.z, rect.w, RenderSettings::EffectiveSamples(RenderSettings::antiAliasing));
+  SceneTarget& target = SceneTargetFor(RenderSettings::ScaledExtent(rect.z), RenderSettings::ScaledExtent(rect.w),
+                                       RenderSettings::EffectiveSamples(RenderSettings::antiAliasing));
   glBindFramebuffer(GL_FRAMEBUFFER, target.DrawFbo());
   glViewport(0, 0, target.width, target.height);
   glDisable(GL_SCISSOR_TEST);
