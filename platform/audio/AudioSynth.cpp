@@ -400,6 +400,68 @@ Stereo MenuMusic() {
   return s;
 }
 
+
+// A rising shimmer that settles into a hum: the shield going up.
+Stereo Shield() {
+  const float len = 0.7f;
+  Stereo s(len);
+  Osc carrier, mod, hum;
+  ForEach(s, len, [&](size_t i, float t) {
+    const float u = t / len;
+    const float hz = Glide(420.0f, 980.0f, std::min(1.0f, u * 2.5f));
+    const float m = mod.Sine(hz * 1.5f) * Lerp(3.0f, 0.8f, u);
+    const float v = std::sin(carrier.Phase() + m);
+    carrier.Sine(hz);
+    const float env = Swell(t, 0.05f, 0.3f, len);
+    s.Add(i, env * (0.45f * v + 0.3f * hum.Sine(hz * 0.5f) * (0.7f + 0.3f * std::sin(kTwoPi * 9.0f * t))),
+          std::sin(kTwoPi * 2.0f * t) * 0.4f);
+  });
+  return s;
+}
+
+// A voice-like groan: a buzzing source through two moving formants. Pitch and length make a
+// zombie's moan, a boss's roar or a fighter's last breath.
+Stereo Groan(float len, float startHz, float endHz, float rough, uint32_t seed) {
+  Stereo s(len);
+  Osc o;
+  Noise n(seed);
+  Filter f1, f2;
+  ForEach(s, len, [&](size_t i, float t) {
+    const float u = t / len;
+    const float hz = Glide(startHz, endHz, u) * (1.0f + 0.04f * std::sin(kTwoPi * 6.0f * t));
+    const float source = o.Saw(hz, 12) + rough * n.Next();
+    const float formant1 = Lerp(500.0f, 700.0f, std::sin(3.14159265f * u));
+    const float formant2 = Lerp(1100.0f, 900.0f, u);
+    const float v = f1.Step(source, formant1, 3.0f).band + 0.6f * f2.Step(source, formant2, 4.0f).band;
+    s.Add(i, SoftClip(2.0f * v) * Swell(t, 0.06f, len * 0.4f, len));
+  });
+  return s;
+}
+
+// The result stings: a bright rising major arpeggio for a win, a slow falling minor one for a loss.
+Stereo Sting(bool win) {
+  const float len = win ? 1.5f : 1.7f;
+  Stereo s(len);
+  const float winNotes[] = {Midi(72), Midi(76), Midi(79), Midi(84)};
+  const float loseNotes[] = {Midi(67), Midi(63), Midi(60), Midi(55)};
+  const float* notes = win ? winNotes : loseNotes;
+  const float step = win ? 0.11f : 0.24f;
+  Osc oscs[4], subs[4];
+  ForEach(s, len, [&](size_t i, float t) {
+    float v = 0.0f;
+    for (int k = 0; k < 4; ++k) {
+      const float start = step * static_cast<float>(k);
+      if (t < start) continue;
+      const float decay = k == 3 ? 0.5f : 0.2f;
+      const float env = Env(t - start, 0.006f, decay);
+      v += env * (win ? 0.5f * oscs[k].Square(notes[k], 3) : 0.6f * oscs[k].Triangle(notes[k])) +
+           0.25f * env * subs[k].Sine(notes[k] * 0.5f);
+    }
+    s.Add(i, v * 0.7f, win ? std::sin(kTwoPi * 1.2f * t) * 0.3f : 0.0f);
+  });
+  return s;
+}
+
 struct Entry {
   const char* name;
   std::function<Stereo()> make;
@@ -412,6 +474,8 @@ const std::vector<Entry>& Table() {
       {"click_positive", ClickPositive, 0.55f, false},
       {"click_negative", ClickNegative, 0.55f, false},
       {"whoosh", [] { return Whoosh(0.38f, 350.0f, 2200.0f, 3); }, 0.7f, false},
+      {"whoosh2", [] { return Whoosh(0.32f, 450.0f, 2800.0f, 5); }, 0.7f, false},
+      {"whoosh3", [] { return Whoosh(0.44f, 280.0f, 1800.0f, 9); }, 0.7f, false},
       {"punch", Punch, 0.9f, false},
       {"jump_start", JumpStart, 0.6f, false},
       {"landing", Landing, 0.75f, false},
@@ -423,6 +487,12 @@ const std::vector<Entry>& Table() {
       {"arcane", Arcane, 0.7f, false},
       {"coin", Coin, 0.6f, false},
       {"gun_hit", GunHit, 0.8f, false},
+      {"shield", Shield, 0.65f, false},
+      {"death", [] { return Groan(0.9f, 190.0f, 70.0f, 0.3f, 41); }, 0.8f, false},
+      {"zombie_groan", [] { return Groan(1.1f, 95.0f, 75.0f, 0.6f, 43); }, 0.75f, false},
+      {"boss_roar", [] { return Groan(1.4f, 70.0f, 48.0f, 0.9f, 47); }, 0.9f, false},
+      {"win_sting", [] { return Sting(true); }, 0.7f, false},
+      {"lose_sting", [] { return Sting(false); }, 0.7f, false},
       {"menu_music", MenuMusic, 0.6f, true},
   };
   return table;

@@ -11,6 +11,10 @@
 //   skill           rising power chord                    explosion1/2    boom / crunchy double blast
 //   arcane          slow bell chord with vibrato          coin            two-note chime
 //   gun_hit         metallic ping                         menu_music      a seamless 4-bar loop
+//   whoosh2/3       shorter and longer swings             shield          rising shimmer into a hum
+//   death           a falling last breath                 zombie_groan    a low moan
+//   boss_roar       a deep rough roar                     win_sting       rising major arpeggio
+//   lose_sting      slow falling minor arpeggio
 #include <string>
 #include <vector>
 
