@@ -20,6 +20,7 @@
 #include "platform/core/TreeDump.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
+#include "settings/QualityProbe.h"
 
 using namespace arena;
 
@@ -46,6 +47,9 @@ int Run(const Options& options) {
   Random::SetSeed(seed);
   Log::Info(Str("seed ", seed));
   AutoplayBrain::enabled = options.autoplay;  // offline scenes give the local fighter a brain
+  // The first-launch quality measurement needs real frame times: a window on the wall clock,
+  // not driven by a script.
+  QualityProbe::allowed = !options.headless && !options.frameTimeGiven && options.script.empty();
 
   Engine engine;
   PrefsService prefsService(*store);

@@ -83,6 +83,8 @@ inline constexpr const char* AutoAim = "AutoAim";
 inline constexpr const char* FirstSound = "FirstSound";
 inline constexpr const char* FirstSoundSlider = "FirstSoundSlider";
 inline constexpr const char* FirstQuality = "FirstQuality";
+// Flag: team colours and health bars use the colour-blind-safe palette.
+inline constexpr const char* ColorBlindPalette = "ColorBlindPalette";
 // control: "Fire", "Reload", "Run", "Aim", "Jump"; axis: "X" or "Y".
 std::string CurrentControl(const std::string& control, const std::string& axis);
 std::string DefaultControl(const std::string& control, const std::string& axis);
