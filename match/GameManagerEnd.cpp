@@ -38,6 +38,16 @@ struct OnlineOutcome {
   int place = 0;
 };
 
+// The result screens open with a sting: rising for a win, falling for a loss.
+void PlayResultSting(bool win) {
+  if (SoundManager* sounds = SoundManager::Instance) {
+    if (win)
+      sounds->PlaySoundWin();
+    else
+      sounds->PlaySoundLose();
+  }
+}
+
 }  // namespace
 
 void GameManager::SetBanner(bool shown, const std::string& text) {
@@ -72,6 +82,7 @@ void GameManager::ShowOfflineResult() {
     panel->statusEndGame = !level          ? EndGamePanel::StatusEndGame::Survival
                            : isOfflineWin ? EndGamePanel::StatusEndGame::Win
                                           : EndGamePanel::StatusEndGame::Lose;
+  PlayResultSting(level && isOfflineWin);  // a survival run ends with the fighter's fall
   screen->SetActive(true);
 }
 
@@ -122,6 +133,7 @@ Node* GameManager::FillOnlineResultCard() {
     o = {title, 2, k * 20 + 50, std::min(2 * k - 4, 20), position};
   }
   goldReceive = o.gold;
+  PlayResultSting(o.badge == 0 || (o.badge == 2 && o.place == 1));
   Node* card = OnlineCardChild({});
   if (!card) return nullptr;
   for (int i = 0; i < 3; ++i)

@@ -16,6 +16,7 @@ void AddSwing(AnimatorController::Layer& base) {
   s.AddEvent(0.0f, "SetIsAttackingTrue");
   s.AddEvent(0.05f, "SetBoolAnimatorAttackFalse");
   s.AddEvent(0.3f, "AddForceForward", 450.0f);
+  s.AddEvent(0.3f, "SoundSwing");
   s.AddEvent(0.35f, "SetBoxTriggerWeaponTrue");
   s.AddEvent(0.62f, "SetBoxTriggerWeaponFalse");
 }
@@ -27,22 +28,27 @@ void AddSkill(AnimatorController::Layer& base, FighterAnimation::SkillStyle styl
   s.AddEvent(0.0f, "SetIsAttackingTrue");
   s.AddEvent(0.05f, "SetBoolAnimatorAttackFalse2");
   s.AddEvent(0.08f, "ZoomOut");
+  s.AddEvent(0.08f, "SoundSkill");
   s.AddEvent(0.12f, "PlayWaveEffect");
   switch (style) {
     case Style::Leap:
       s.clip = HumanoidClips::HeavySwing();
       s.AddEvent(0.38f, "AddForceJumpUp");
+      s.AddEvent(AnimationEvent{0.38f, "SoundJump", 0.0f, 0, {}});
       s.AddEvent(0.4f, "AddForceJumpForward");
       s.AddEvent(0.45f, "SetBoxTriggerWeaponTrue");
       s.AddEvent(0.6f, "StopVelocity");
       s.AddEvent(0.6f, "PlaySkillEffect");
+      s.AddEvent(AnimationEvent{0.6f, "SoundJump", 0.0f, 1, {}});
       s.AddEvent(0.62f, "PlayTornadoEffect");
+      s.AddEvent(0.62f, "SoundMagic");
       s.AddEvent(0.75f, "SetBoxTriggerWeaponFalse");
       break;
     case Style::Whirlwind:
       s.clip = HumanoidClips::Spin();
       s.AddEvent(0.25f, "SetBoxTriggerWeaponTrue");
       s.AddEvent(0.3f, "PlayTornadoEffect");
+      s.AddEvent(0.3f, "SoundMagic");
       s.AddEvent(0.4f, "PlaySkillEffect");
       s.AddEvent(0.45f, "AddForceForward", 900.0f);
       s.AddEvent(0.75f, "SetBoxTriggerWeaponFalse");
@@ -51,6 +57,7 @@ void AddSkill(AnimatorController::Layer& base, FighterAnimation::SkillStyle styl
     case Style::Cast:
       s.clip = HumanoidClips::Cast();
       s.AddEvent(0.45f, "PlayTornadoEffect");
+      s.AddEvent(0.45f, "SoundMagic");
       s.AddEvent(0.5f, "PlaySkillEffect");
       // No blade touches in a cast, but its end still closes the swing: a bot gets its
       // navigation agent back here.
@@ -71,7 +78,7 @@ std::shared_ptr<const AnimatorController> Build(FighterAnimation::SkillStyle sty
   base.AddState("Move", 0.62f, true).clip = HumanoidClips::Run();
   AddSwing(base);
   AddSkill(base, style);
-  base.AddState("Death", 1.3f).clip = HumanoidClips::Die();
+  base.AddState("Death", 1.3f).AddEvent(0.0f, "SoundDeath").clip = HumanoidClips::Die();
   base.defaultState = "Idle";
   base.AddTransition("Idle", "Move").When("IsMove", true).Fade(0.12f);
   base.AddTransition("Move", "Idle").When("IsMove", false).Fade(0.15f);
@@ -85,8 +92,8 @@ std::shared_ptr<const AnimatorController> Build(FighterAnimation::SkillStyle sty
   auto& hit = c->AddLayer("Hit");
   hit.mask = HumanoidClips::UpperBody();
   hit.AddState("Empty", 1.0f, true);
-  hit.AddState("Hit1", 0.45f).clip = HumanoidClips::Hit1();
-  hit.AddState("Hit2", 0.45f).clip = HumanoidClips::Hit2();
+  hit.AddState("Hit1", 0.45f).AddEvent(0.0f, "SoundHit").clip = HumanoidClips::Hit1();
+  hit.AddState("Hit2", 0.45f).AddEvent(0.0f, "SoundHit").clip = HumanoidClips::Hit2();
   hit.defaultState = "Empty";
   hit.AddTransition("Hit1", "Empty").ExitTime(1.0f).Fade(0.1f);
   hit.AddTransition("Hit2", "Empty").ExitTime(1.0f).Fade(0.1f);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/fighters/FighterTemplates.h"
+#include "content/fighters/TouchControls.h"
 #include "fighters/CameraFollow.h"
 #include "match/GameManager.h"
 #include "platform/core/Node.h"
@@ -41,52 +42,6 @@ void AddBox(Node* parent, const char* name, glm::vec3 position, glm::vec3 size, 
 }
 #endif
 
-#if HAVE_ARENA_UI
-Node* ControlRect(const char* name, Node* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  Node* n = Node::Create(name, parent);
-  n->AddComponent<RectTransform>()->Place(anchor, position, size);
-  return n;
-}
-
-Image* Disc(Node* n, glm::vec4 color) {
-  auto* i = n->AddComponent<Image>();
-  i->SetIcon(IconAtlas::Icon::Circle);
-  i->SetColor(color);
-  return i;
-}
-
-void Caption(Node* parent, const char* text, float size) {
-  Node* n = ControlRect("Label", parent, {0.5f, 0.5f}, {0, 0}, {200, 120});
-  auto* l = n->AddComponent<Label>(text, size);
-  l->SetBold(true);
-  l->SetOutline({0, 0, 0, 0.8f}, 3.0f);
-}
-
-// A round control: child 0 its caption; for the cool-down buttons child 1 the fill (a radial
-// image) whose child 0 is the ready ring.
-Node* RoundControl(const char* name, Node* parent, glm::vec2 anchor, glm::vec2 position, float diameter,
-                   const char* text, glm::vec4 color, bool withFill) {
-  Node* n = ControlRect(name, parent, anchor, position, {diameter, diameter});
-  Disc(n, {color.r * 0.45f, color.g * 0.45f, color.b * 0.45f, 0.75f});
-  Caption(n, text, diameter * 0.2f);
-  if (withFill) {
-    Node* fill = ControlRect("Fill", n, {0.5f, 0.5f}, {0, 0}, {diameter, diameter});
-    Image* image = Disc(fill, {color.r, color.g, color.b, 0.55f});
-    image->SetType(Image::Type::Filled);
-    image->SetFillMethod(Image::FillMethod::Radial);
-    image->SetRaycastTarget(false);
-    Node* ready = ControlRect("Ready", fill, {1, 0}, {0, 0}, {diameter * 0.34f, diameter * 0.34f});
-    auto* star = ready->AddComponent<Image>();
-    star->SetIcon(IconAtlas::Icon::Star);
-    star->SetColor({1.0f, 0.9f, 0.3f, 1.0f});
-    star->SetRaycastTarget(false);
-    ready->SetActive(false);  // shown when the charge is complete
-    // The caption stays on top of the fill.
-    n->GetChild(0)->SetSiblingIndex(0);
-  }
-  return n;
-}
-#endif
 }  // namespace
 
 void FighterStage::AddCameraAndLight([[maybe_unused]] GameManager& gm) {
@@ -139,20 +94,13 @@ Node* FighterStage::AddControls([[maybe_unused]] GameManager& gm) {
   Node* canvas = Node::Create("FighterControls");
   canvas->AddComponent<Canvas>()->SetSortOrder(10);
   canvas->AddComponent<RectTransform>();
-  const glm::vec4 blue{0.25f, 0.55f, 1.0f, 1}, orange{1.0f, 0.6f, 0.15f, 1}, red{0.95f, 0.3f, 0.25f, 1},
-      teal{0.3f, 0.85f, 0.8f, 1};
-  // Left thumb: turning and running. Right thumb: the attacks and the shield.
-  gm.rotateLeftButton = RoundControl("RotateLeft", canvas, {0, 1}, {90, -200}, 190, "<", blue, false);
-  gm.rotateRightButton = RoundControl("RotateRight", canvas, {0, 1}, {330, -200}, 190, ">", blue, false);
-  gm.runButton = RoundControl("Run", canvas, {0, 1}, {210, -420}, 170, "RUN", teal, false);
-  gm.attackButton1 = RoundControl("Attack1", canvas, {1, 1}, {-330, -170}, 200, "SKILL", orange, true)
-                         ->AddComponent<Button>();
-  gm.attackButton2 = RoundControl("Attack2", canvas, {1, 1}, {-90, -200}, 230, "HIT", red, false)
-                         ->AddComponent<Button>();
-  // The normal attack needs no fill, but keeps the layout of the others (child 1).
-  ControlRect("Fill", gm.attackButton2->GetNode(), {0.5f, 0.5f}, {0, 0}, {1, 1});
-  gm.defenseButton = RoundControl("Defense", canvas, {1, 1}, {-120, -450}, 170, "SHIELD", blue, true)
-                         ->AddComponent<Button>();
+  const TouchControls controls = TouchControls::Build(canvas);
+  gm.rotateLeftButton = controls.rotateLeft;
+  gm.rotateRightButton = controls.rotateRight;
+  gm.runButton = controls.run;
+  gm.attackButton1 = controls.attack1->AddComponent<Button>();
+  gm.attackButton2 = controls.attack2->AddComponent<Button>();
+  gm.defenseButton = controls.defense->AddComponent<Button>();
   return canvas;
 #else
   return nullptr;

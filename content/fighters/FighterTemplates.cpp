@@ -7,6 +7,7 @@
 #include "fighters/FrontMover.h"
 #include "fighters/Player.h"
 #include "fighters/PooledEffect.h"
+#include "fighters/SoundCues.h"
 #include "fighters/Weapon.h"
 #include "match/GameManager.h"
 #include "platform/anim/Animator.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/prefs/Prefs.h"
 #include "save/PrefsKeys.h"
+#include "settings/ColorPalette.h"
 
 #if HAVE_ARENA_PHYSICS
 #include "platform/physics/BoxCollider.h"
@@ -222,13 +224,13 @@ void BuildCanvas(Node* root, float height) {
   Node* bars = UiNode("AllBar", canvas, centre, {0, 10}, {760, 130});
   Node* health = UiNode("HealthBar", bars, centre, {0, -30}, {kBarWidth + 14, kBarHeight + 14});
   AddImage(health, {0.05f, 0.05f, 0.08f, 0.85f});
-  AddImage(UiNode("Fill", health, left, {7, 0}, {kBarWidth, kBarHeight}), {0.9f, 0.2f, 0.2f, 1});
+  AddImage(UiNode("Fill", health, left, {7, 0}, {kBarWidth, kBarHeight}), ColorPalette::Health());
   Node* text = UiNode("Text", health, centre, {0, 0}, {kBarWidth, kBarHeight});
   auto* hpText = text->AddComponent<Label>("", 38.0f);
   hpText->SetOutline({0, 0, 0, 0.9f}, 2.0f);
   Node* armor = UiNode("ArmorBar", bars, centre, {0, 32}, {kBarWidth + 14, kBarHeight + 14});
   AddImage(armor, {0.05f, 0.05f, 0.08f, 0.85f});
-  AddImage(UiNode("Fill", armor, left, {7, 0}, {kBarWidth, kBarHeight}), {0.3f, 0.6f, 1.0f, 1});
+  AddImage(UiNode("Fill", armor, left, {7, 0}, {kBarWidth, kBarHeight}), ColorPalette::Armor());
 #else
   Node* ally = Child("AllyGroup", canvas);
   Child("AllyMark", ally);
@@ -348,9 +350,9 @@ Node* FighterTemplates::Build(int idCharacter, bool isAI) {
   Node* shield = Child("Shield", root, {0, height * 0.5f, 0});
   AddMesh(shield, kSphere, {2.6f, 2.6f, 2.6f}, {0.45f, 0.8f, 1.0f, 0.28f}, {0.1f, 0.3f, 0.5f});
   Node* team0 = Child("TeamMarker0", root, {0, 0.03f, 0});
-  AddMesh(team0, kCylinder, {1.7f, 0.04f, 1.7f}, {0.2f, 0.5f, 1.0f, 0.8f}, {0.1f, 0.2f, 0.5f});
+  AddMesh(team0, kCylinder, {1.7f, 0.04f, 1.7f}, ColorPalette::Team(0), ColorPalette::TeamGlow(0));
   Node* team1 = Child("TeamMarker1", root, {0, 0.03f, 0});
-  AddMesh(team1, kCylinder, {1.7f, 0.04f, 1.7f}, {1.0f, 0.25f, 0.2f, 0.8f}, {0.5f, 0.1f, 0.1f});
+  AddMesh(team1, kCylinder, {1.7f, 0.04f, 1.7f}, ColorPalette::Team(1), ColorPalette::TeamGlow(1));
   BuildCanvas(root, height);
   BuildMiniMapCamera(root);
   BuildTornadoPool(root, color);
@@ -362,6 +364,7 @@ Node* FighterTemplates::Build(int idCharacter, bool isAI) {
 
   auto* animator = root->AddComponent<Animator>(FighterAnimation::Controller(idCharacter));
   BindSkillLaunch(animator, root->FindChild("SkillEffect"));
+  root->AddComponent<SoundCues>();
   if (Node* weapon = CharacterModels::FindWeapon(model)) BuildWeapon(weapon, player, idCharacter);
   BuildBodyPhysics(root);
   if (isAI) BuildBotBrain(root);

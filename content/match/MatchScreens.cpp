@@ -1,5 +1,6 @@
 #include "content/match/MatchScreens.h"
 
+#include "content/settings/SettingsContent.h"
 #include "content/ui/UiKit.h"
 #include "match/EndGamePanel.h"
 #include "match/GameManager.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "save/PrefsKeys.h"
+#include "settings/SoundManager.h"
 
 namespace arena {
 
@@ -26,7 +28,7 @@ using PS = ParticleSystem;
 constexpr int kMatchCanvasOrder = 20;  // over the offline panel (5) and the thumb controls (10)
 constexpr int kFadeCanvasOrder = 100;
 constexpr glm::vec2 kResultWindow{1040, 860};
-constexpr glm::vec2 kPauseWindow{760, 560};
+constexpr glm::vec2 kPauseWindow{760, 700};
 constexpr glm::vec2 kWideButton{420, 120};
 
 Node* MatchCanvas() {
@@ -140,12 +142,22 @@ Node* MatchScreens::BuildCommon(GameManager& gm) {
   OnClick(pause, Handle(gm), [](GameManager& g) { g.PanelSetting(); });
   Node* popup = ui::MakeModal("PausePanel", canvas, kPauseWindow, "PAUSED");
   Node* window = popup->GetChild(0);
-  Button* resume = ui::MakeButton("Resume", window, Anchor::Center, {0, -10}, kWideButton, "RESUME", palette::kGreen, 50);
+  Button* settings = ui::MakeButton("Settings", window, Anchor::Center, {0, -150}, kWideButton, "SETTINGS",
+                                    palette::kBlue, 50);
+  Button* resume = ui::MakeButton("Resume", window, Anchor::Center, {0, 0}, kWideButton, "RESUME", palette::kGreen, 50);
   OnClick(resume, Handle(gm), [](GameManager& g) { g.ButtonResume(); });
   Button* home = ui::MakeButton("Home", window, Anchor::Center, {0, 150}, kWideButton, "HOME", palette::kRed, 50);
   OnClick(home, Handle(gm), [](GameManager& g) { g.ButtonReturnHome(); });
   popup->SetActive(false);
   gm.popupPauseGame = popup;
+  // The settings panel over the pause panel, and what applies the stored settings here.
+  SettingsContent::AddSceneSettings();
+  SettingsContent::AddGameplaySounds();
+  Ref<Node> settingPanel = SettingsContent::BuildSettingsPanel(canvas);
+  settings->onClick.AddListener([settingPanel] {
+    if (Node* p = settingPanel.Get()) p->SetActive(true);
+    PlayClick();
+  });
   // The black overlay of the fades, over everything; it takes touches while it shows.
   Node* fade = ui::MakeCanvas("FadeCanvas", kFadeCanvasOrder);
   fade->AddComponent<RectTransform>();

@@ -38,14 +38,15 @@ std::shared_ptr<AnimatorController> Build(const char* skillState) {
   base.AddState("Run", 0.7f, true).clip = HumanoidClips::Run();
   auto& attack = base.AddState("Attack01", kSwing);
   attack.clip = HumanoidClips::Swing();
-  attack.AddEvent(0.02f, "ResetAttackParameter").AddEvent(0.95f, "CloseAttackBox");
+  attack.AddEvent(0.02f, "ResetAttackParameter").AddEvent(0.35f, "SoundSwing").AddEvent(0.95f, "CloseAttackBox");
   auto& heavy = base.AddState("Attack02", kSkillSwing);
   heavy.clip = HumanoidClips::HeavySwing();
   auto& cast = base.AddState("Attack03", kSkillSwing);
   cast.clip = HumanoidClips::Cast();
   for (auto* skill : {&heavy, &cast})
-    skill->AddEvent(0.0f, "SetTrueResistanceEffect").AddEvent(0.02f, "ResetSkillParameter");
-  for (const char* death : {"Die", "Death_01", "Death_02"}) base.AddState(death, kDeath).clip = HumanoidClips::Die();
+    skill->AddEvent(0.0f, "SetTrueResistanceEffect").AddEvent(0.02f, "ResetSkillParameter").AddEvent(0.05f, "SoundSkill");
+  for (const char* death : {"Die", "Death_01", "Death_02"})
+    base.AddState(death, kDeath).AddEvent(0.0f, "SoundDeath").clip = HumanoidClips::Die();
   base.defaultState = "IdleNormal";
 
   for (const char* from : {"IdleNormal", "IdleBattle", "WalkFWD", "Run"}) AddFreeStateTransitions(base, from, skillState);
@@ -55,7 +56,7 @@ std::shared_ptr<AnimatorController> Build(const char* skillState) {
   auto& upper = c->AddLayer("Hit");
   upper.mask = HumanoidClips::UpperBody();
   upper.AddState("Empty", 1.0f, true);
-  upper.AddState("Hit", kHit).clip = HumanoidClips::Hit1();
+  upper.AddState("Hit", kHit).AddEvent(0.0f, "SoundHit").clip = HumanoidClips::Hit1();
   upper.defaultState = "Empty";
   upper.AddTransition("Hit", "Empty").ExitTime(1.0f).Fade(0.1f);
   return c;

@@ -3,6 +3,7 @@
 #include "content/offline/EnemyAnimation.h"
 #include "content/offline/OfflineParts.h"
 #include "content/offline/SkillStrike.h"
+#include "fighters/SoundCues.h"
 #include "content/offline/ZombieLook.h"
 #include "fighters/Skill.h"
 #include "match/offline/Enemy.h"
@@ -258,6 +259,7 @@ Node* EnemyTemplates::BuildZombie() {
   AddDisplay(root, "ZOMBIE", HumanoidRig::Height(body));
   root->AddComponent<ZombieLook>();
   EnemyAnimation::BindHandlers(*animator, *enemy);
+  root->AddComponent<SoundCues>()->voice = SoundCues::Voice::Zombie;
   return root;
 }
 
@@ -280,6 +282,7 @@ Node* EnemyTemplates::BuildBoss(int kind) {
   BuildSkillObjects(root, d, enemy, height);
   AddDisplay(root, d.name, height);
   EnemyAnimation::BindHandlers(*animator, *enemy);
+  root->AddComponent<SoundCues>()->voice = SoundCues::Voice::Boss;
   return root;
 }
 

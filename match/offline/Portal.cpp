@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fighters/ExplosionEffect.h"
+#include "fighters/SoundGameplayManager.h"
 #include "fighters/Player.h"
 #include "fighters/Weapon.h"
 #include "match/GameManager.h"
@@ -44,6 +45,7 @@ void Portal::HandleProduction() {
   time += Time::DeltaTime();
   if (time >= maxTime) {
     if (GameManager* gm = GameManager::Instance) gm->CreateMultiZombie(maxZombie);
+    if (SoundGameplayManager* s = SoundGameplayManager::Instance) s->PlayTeleportSound();
     time = 0;
   }
   OfflineDisplay::DrawBar(barCreateZombie.Get(), time / maxTime);
@@ -58,6 +60,7 @@ void Portal::HandleDestroyed() {
   }
   if (Node* last = n->GetChild(n->ChildCount() - 1)) last->SetActive(false);
   OfflineDisplay::PlayParticles(n, false);
+  if (SoundGameplayManager* s = SoundGameplayManager::Instance) s->PlayExplosionSound(0);
   Destroy(n, kRemoveDelay);
   if (gm) {
     const bool allDown = std::all_of(gm->listPortal.begin(), gm->listPortal.end(),

@@ -1,0 +1,24 @@
+#pragma once
+// The thumb controls of the fighting interface, built in one place for the match and for
+// the control layout editor. Left thumb: the two turn buttons and RUN; right thumb: HIT
+// (the normal attack), SKILL (with its recharge fill) and SHIELD (with its fill). Each
+// control is a round rect anchored at a bottom corner of the canvas: child 0 its caption;
+// for the recharging ones child 1 the fill, whose child 0 is the ready star. Each carries
+// a ControlPlacement, so a layout the player stored moves it when the scene starts.
+namespace arena {
+
+class Node;
+
+struct TouchControls {
+  Node* rotateLeft = nullptr;
+  Node* rotateRight = nullptr;
+  Node* run = nullptr;
+  Node* attack1 = nullptr;  // SKILL
+  Node* attack2 = nullptr;  // HIT
+  Node* defense = nullptr;  // SHIELD
+
+  // Builds the six controls on canvas (a node with a screen canvas).
+  static TouchControls Build(Node* canvas);
+};
+
+}  // namespace arena
