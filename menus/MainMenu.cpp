@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "menus/CharacterScreen.h"
 #include "menus/StoreLinks.h"
 #include "platform/core/Application.h"
 #include "platform/core/Node.h"
@@ -34,7 +35,6 @@ constexpr ModeRow kModes[] = {
 };
 constexpr int kModeCount = 6;
 
-constexpr int kCharacterPrice = 10000;  // from the main menu
 constexpr float kBarMaxWidth = 240.0f;
 constexpr float kBarHeight = 14.0f;
 
@@ -173,7 +173,7 @@ void MainMenu::UpdateMainMenuUI() {
   }
   SetCharacterActionButtons(c);
   if (!SaveData::IsFlagSet(PrefsKeys::CharacterIsOwned(c)))
-    SetInteractable(ButtonAt(buyButtonGO), Prefs::GetInt(PrefsKeys::Money) > kCharacterPrice - 1);
+    SetInteractable(ButtonAt(buyButtonGO), Prefs::GetInt(PrefsKeys::Money) > CharacterScreen::kCharacterPrice - 1);
 
   SetRatingRow(1, Prefs::GetInt(PrefsKeys::CharacterWeapon(c)), Prefs::GetInt(PrefsKeys::CharacterLevelWeapon(c)));
   SetRatingRow(2, Prefs::GetInt(PrefsKeys::CharacterJump(c)), Prefs::GetInt(PrefsKeys::CharacterLevelJump(c)));
@@ -304,80 +304,5 @@ void MainMenu::ExitGame() {
 }
 
 void MainMenu::Ranking() { PlayClick(); }
-
-// --- characters ---
-
-void MainMenu::OnClickNextCharacter() {
-  const int c = Prefs::GetInt(PrefsKeys::CurrentCharacter);
-  Prefs::SetInt(PrefsKeys::CurrentCharacter, c + 1 >= CharacterCount() ? 0 : c + 1);
-  UpdateMainMenuUI();
-  PlayClick();
-}
-
-void MainMenu::OnClickPreviousCharacter() {
-  const int c = Prefs::GetInt(PrefsKeys::CurrentCharacter);
-  Prefs::SetInt(PrefsKeys::CurrentCharacter, c - 1 < 0 ? CharacterCount() - 1 : c - 1);
-  UpdateMainMenuUI();
-  PlayClick();
-}
-
-void MainMenu::OnClickBuyCharacter() {
-  const int c = Prefs::GetInt(PrefsKeys::CurrentCharacter);
-  const int money = Prefs::GetInt(PrefsKeys::Money);
-  if (money > kCharacterPrice - 1) {
-    Prefs::SetInt(PrefsKeys::Money, money - kCharacterPrice);
-    SaveData::SetFlag(PrefsKeys::CharacterIsOwned(c));
-  }
-  UpdateMainMenuUI();
-  PlayClick();
-}
-
-namespace {
-const char* const kUpgradeTitles[] = {"ATTACK", "SKILL", "SPEED"};
-const char* const kUpgradeLevelTexts[] = {"LV.1 -> LV.2", "LV.2 -> LV.3", "LV.3 -> LV.4", "LV.4 -> LV.5", "LV.MAX"};
-
-int UpgradeLevel(int id, int c) {
-  switch (id) {
-    case 0: return Prefs::GetInt(PrefsKeys::CharacterLevelWeapon(c));
-    case 1: return Prefs::GetInt(PrefsKeys::CharacterLevelJump(c));
-    default: return Prefs::GetInt(PrefsKeys::CharacterLevelSpeed(c));
-  }
-}
-}  // namespace
-
-void MainMenu::PanelUpgrade(int id) {
-  SetActive(upgradePanel, true);
-  const int c = Prefs::GetInt(PrefsKeys::CurrentCharacter);
-  idUpgrade = id;
-  Node* panel = upgradePanel.Get();
-  Node* body = panel ? panel->GetChild(1) : nullptr;
-  if (id >= 0 && id <= 2) {
-    if (Label* title = LabelAt(body ? body->GetChild(1) : nullptr)) title->SetText(kUpgradeTitles[id]);
-    levelUpgrade = UpgradeLevel(id, c);
-  }
-  if (levelUpgrade >= 0 && levelUpgrade <= 4)
-    if (Label* text = LabelAt(body ? body->GetChild(2) : nullptr)) text->SetText(kUpgradeLevelTexts[levelUpgrade]);
-  Node* marks = body ? body->GetChild(3) : nullptr;
-  if (marks) {
-    for (int i = 1; i <= 5; ++i)
-      if (Node* mark = marks->GetChild(i)) mark->SetActive(i == levelUpgrade + 1);
-    if (Node* buy = marks->GetChild(0))
-      SetInteractable(buy->GetComponent<Button>(), Prefs::GetInt(PrefsKeys::Money) >= 500 * levelUpgrade + 500);
-  }
-  PlayClick();
-}
-
-void MainMenu::OnClickUpgrade() {
-  const int c = Prefs::GetInt(PrefsKeys::CurrentCharacter);
-  const std::string key = idUpgrade == 0   ? PrefsKeys::CharacterLevelWeapon(c)
-                          : idUpgrade == 2 ? PrefsKeys::CharacterLevelSpeed(c)
-                          : idUpgrade == 1 ? PrefsKeys::CharacterLevelJump(c)
-                                           : std::string();
-  if (!key.empty()) Prefs::SetInt(key, Prefs::GetInt(key) + 1);
-  Prefs::SetInt(PrefsKeys::Money, Prefs::GetInt(PrefsKeys::Money) - (500 * levelUpgrade + 500));
-  UpdateMainMenuUI();
-  SetActive(upgradePanel, false);
-  PlayClick();
-}
 
 }  // namespace arena

@@ -33,7 +33,7 @@ class MainMenu : public Component, public SceneSingleton<MainMenu> {
   glm::vec4 tryButtonColor{0.22f, 0.52f, 0.95f, 1.0f};
   glm::vec4 unavailableColor{0.45f, 0.45f, 0.5f, 1.0f};
   Ref<Node> rateGamePanel, namePlayerPanel, failedLeaguePanel, winningLeaguePanel, rewardsLeaguePanel, settingPanel,
-      moreGamePanel, upgradePanel;
+      moreGamePanel;
   // Mode buttons; child 0 of each is its selected highlight, child 1 of the level button a label.
   Ref<Button> ioButton, deathmatchButton, soloButton, battleRoyaleButton, levelButton, survivalButton;
   int maxTimeTry = 120;  // seconds of a character trial
@@ -51,8 +51,6 @@ class MainMenu : public Component, public SceneSingleton<MainMenu> {
 
   float time = 0;
   int tempIDCharacter = -1;
-  int idUpgrade = -1;
-  int levelUpgrade = -1;
 
   // --- button handlers ---
   void ButtonModeGame(int type);
@@ -71,12 +69,7 @@ class MainMenu : public Component, public SceneSingleton<MainMenu> {
   void LinkToGooglePlay(int idGame);
   void ExitGame();
   void Ranking();
-  // Character selection, purchase and upgrades from the menu.
-  void OnClickNextCharacter();
-  void OnClickPreviousCharacter();
-  void OnClickBuyCharacter();
-  void PanelUpgrade(int id);
-  void OnClickUpgrade();
+  // Character selection, purchase and upgrades: see CharacterScreen.
 
   // --- other operations ---
   void UpdateMainMenuUI();

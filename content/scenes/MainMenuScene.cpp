@@ -5,8 +5,11 @@
 
 #include "content/menus/GameDatabase.h"
 #include "content/menus/ProgressionPages.h"
+#include "content/scenes/CharacterScreenContent.h"
 #include "content/scenes/Scenes.h"
+#include "content/settings/SettingsContent.h"
 #include "content/ui/UiKit.h"
+#include "menus/CharacterScreen.h"
 #include "menus/CreatorPlayername.h"
 #include "menus/MainMenu.h"
 #include "menus/UIPanel.h"
@@ -185,7 +188,7 @@ void BuildProfile(MainMenu* menu, Node* canvas) {
   menu->moneyText.Get()->GetNode()->Parent()->GetComponent<RectTransform>()->SetAnchoredPosition({-466, 34});
 }
 
-void BuildInformation(MainMenu* menu, Node* canvas) {
+void BuildInformation(MainMenu* menu, CharacterScreen* screen, Node* canvas) {
   Node* group = Rect("GroupInformation", canvas, Anchor::Left, {30, 40}, {600, 640});
   AddPanel(group, pal::kPanel, true, 36);
   menu->groupInformation = group;
@@ -217,16 +220,16 @@ void BuildInformation(MainMenu* menu, Node* canvas) {
     Button* upgrade = MakeButton("Upgrade", r, Anchor::Right, {-16, 0}, {84, 72}, "", pal::kGreen);  // child 6
     Node* plus = Rect("Plus", upgrade->GetNode(), Anchor::Center, {0, 0}, {46, 46});
     AddIcon(plus, IconAtlas::Icon::Plus, pal::kWhite);
-    OnClick(upgrade, [menu, row] { menu->PanelUpgrade(row); });
+    OnClick(upgrade, [screen, row] { screen->PanelUpgrade(row); });
   }
 }
 
-void BuildCharacterControls(MainMenu* menu, Node* canvas) {
+void BuildCharacterControls(MainMenu* menu, CharacterScreen* screen, Node* canvas) {
   Button* previous = MakeButton("Previous", canvas, Anchor::Center, {-215, 40}, {100, 130}, "\u25C0", pal::kPanelLight,
                                 56.0f);
-  OnClick(previous, [menu] { menu->OnClickPreviousCharacter(); });
+  OnClick(previous, [screen] { screen->OnClickPreviousCharacter(); });
   Button* next = MakeButton("Next", canvas, Anchor::Center, {215, 40}, {100, 130}, "\u25B6", pal::kPanelLight, 56.0f);
-  OnClick(next, [menu] { menu->OnClickNextCharacter(); });
+  OnClick(next, [screen] { screen->OnClickNextCharacter(); });
 
   // Play: the object holds its button at child 0.
   Node* playHolder = Rect("PlayButton", canvas, Anchor::BottomRight, {-40, -40}, {420, 150});
@@ -243,7 +246,7 @@ void BuildCharacterControls(MainMenu* menu, Node* canvas) {
   // Buy: the object holds its button at child 0.
   Node* buyHolder = Rect("BuyButton", canvas, Anchor::Bottom, {-60, -60}, {360, 110});
   Button* buy = MakeButton("Button", buyHolder, Anchor::Center, {0, 0}, {360, 110}, "BUY  10000", pal::kAccent, 40.0f);
-  OnClick(buy, [menu] { menu->OnClickBuyCharacter(); });
+  OnClick(buy, [screen] { screen->OnClickBuyCharacter(); });
   menu->buyButtonGO = buyHolder;
 
   Node* selected = Rect("Selected", canvas, Anchor::Bottom, {-60, -60}, {360, 110});
@@ -330,7 +333,7 @@ Node* SimplePanel(Node* canvas, const std::string& name, const std::string& titl
   return panel;
 }
 
-void BuildPanels(MainMenu* menu, Node* canvas) {
+void BuildPanels(MainMenu* menu, CharacterScreen* screen, Node* canvas) {
   // Rating prompt.
   Node* rate = MakeModal("RateGamePanel", canvas, {1000, 560}, "ENJOYING THE ARENA?");
   Node* rateWindow = rate->GetChild(0);
@@ -375,7 +378,7 @@ void BuildPanels(MainMenu* menu, Node* canvas) {
   menu->failedLeaguePanel = SimplePanel(canvas, "FailedLeaguePanel", "LEAGUE", "You lost this round. Train and try again!");
   menu->winningLeaguePanel = SimplePanel(canvas, "WinningLeaguePanel", "LEAGUE", "You won this round!");
   menu->rewardsLeaguePanel = SimplePanel(canvas, "RewardsLeaguePanel", "REWARDS", "Your league rewards are waiting.");
-  menu->settingPanel = SimplePanel(canvas, "SettingPanel", "SETTINGS", "Sound, volume, graphics quality and controls.");
+  menu->settingPanel = SettingsContent::BuildSettingsPanel(canvas);
 
   // More games: a grid of promoted games.
   Node* more = MakeModal("MoreGamePanel", canvas, {1300, 720}, "MORE GAMES");
@@ -410,7 +413,7 @@ void BuildPanels(MainMenu* menu, Node* canvas) {
   AddLabel(levelText, "LV.1 -> LV.2", 48.0f);
   Node* controls = Rect("Controls", body, Anchor::Bottom, {0, -40}, {820, 300});  // child 3
   Button* buyUpgrade = MakeButton("Buy", controls, Anchor::Bottom, {0, 0}, {360, 110}, "UPGRADE", pal::kGreen);
-  OnClick(buyUpgrade, [menu] { menu->OnClickUpgrade(); });
+  OnClick(buyUpgrade, [screen] { screen->OnClickUpgrade(); });
   for (int i = 1; i <= 5; ++i) {
     Node* mark = Rect("Mark" + std::to_string(i), controls, Anchor::Top, {0, 10}, {820, 120});
     for (int s = 0; s < 5; ++s) {
@@ -422,7 +425,7 @@ void BuildPanels(MainMenu* menu, Node* canvas) {
   Node* cost = Rect("Cost", controls, Anchor::Bottom, {0, -120}, {600, 50});
   AddLabel(cost, "500 x LEVEL", 32.0f, pal::kMuted);
   upgrade->SetActive(false);
-  menu->upgradePanel = upgrade;
+  screen->upgradePanel = upgrade;
 }
 
 }  // namespace
@@ -430,18 +433,22 @@ void BuildPanels(MainMenu* menu, Node* canvas) {
 void BuildMainMenuScene() {
   Node* managers = Node::Create("MainMenu");
   MainMenu* menu = managers->AddComponent<MainMenu>();
-  Node::Create("SoundManager")->AddComponent<SoundManager>();
+  SettingsContent::AddSoundManager();
+  SettingsContent::AddSceneSettings();
+  SettingsContent::AddMenuMusic();
   BuildGameDatabase();
 
   BuildStage(menu);
   Node* canvas = MakeCanvas("Canvas");
   BuildProfile(menu, canvas);
-  BuildInformation(menu, canvas);
-  BuildCharacterControls(menu, canvas);
+  CharacterScreen* screen = AddCharacterScreen(menu);
+  BuildInformation(menu, screen, canvas);
+  BuildCharacterControls(menu, screen, canvas);
   BuildModes(menu, canvas);
   BuildBottomLeft(menu, canvas);
-  BuildPanels(menu, canvas);
+  BuildPanels(menu, screen, canvas);
   BuildProgressionPages(menu, canvas);
+  BuildCharacterPage(menu, canvas);
 
   Node* overlayCanvas = MakeCanvas("Overlay", 100);
   Node* overlay = Fill("BgTranstation", overlayCanvas);

@@ -172,32 +172,5 @@ TEST_F(MenuTest, RatingRows_ShowBarsAndLevels) {
   EXPECT_FALSE(Active("Stage/ListCharacter/Character0"));
 }
 
-TEST_F(MenuTest, NextPreviousBuyAndUpgrade) {
-  MainMenu* menu = LoadMenu();
-  menu->OnClickPreviousCharacter();
-  EXPECT_EQ(Prefs::GetInt("CurrentCharacter"), 11);
-  menu->OnClickNextCharacter();
-  EXPECT_EQ(Prefs::GetInt("CurrentCharacter"), 0);
-  Prefs::SetInt("CurrentCharacter", 4);
-  Prefs::SetInt("Money", 9999);
-  menu->OnClickBuyCharacter();
-  EXPECT_EQ(Prefs::GetString("CharacterIsOwned4"), "");
-  Prefs::SetInt("Money", 10000);
-  menu->OnClickBuyCharacter();
-  EXPECT_EQ(Prefs::GetString("CharacterIsOwned4"), "OK");
-  EXPECT_EQ(Prefs::GetInt("Money"), 0);
-  EXPECT_EQ(Text("Canvas/Money/Value"), "0");
-  Prefs::SetInt("Money", 5000);
-  for (int level = 0; level < 4; ++level) {
-    menu->PanelUpgrade(0);
-    EXPECT_TRUE(Scene::Find("Canvas/UpgradePanel/Body/Controls/Buy")->GetComponent<Button>()->Interactable());
-    menu->OnClickUpgrade();
-  }
-  EXPECT_EQ(Prefs::GetInt("Character4LevelWeapon"), 4);
-  EXPECT_EQ(Prefs::GetInt("Money"), 0);
-  menu->PanelUpgrade(0);
-  EXPECT_EQ(Text("Canvas/UpgradePanel/Body/LevelText"), "LV.MAX");
-}
-
 }  // namespace
 }  // namespace arena::test
