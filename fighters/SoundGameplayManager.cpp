@@ -5,11 +5,9 @@
 
 namespace arena {
 
-void SoundGameplayManager::OnCreate() { Instance = this; }
+void SoundGameplayManager::OnCreate() { RegisterInstance(); }
 
-void SoundGameplayManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void SoundGameplayManager::OnDestroy() { UnregisterInstance(); }
 
 Node* SoundGameplayManager::Play(const std::string& templateName) {
   if (templateName.empty() || !Scene::HasTemplate(templateName)) return nullptr;

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/World.h"
 
 namespace arena {
 
 class Node;
 
-class SoundGameplayManager : public Component {
+class SoundGameplayManager : public Component, public SceneSingleton<SoundGameplayManager> {
  public:
-  static inline SoundGameplayManager* Instance = nullptr;
 
   std::vector<std::string> listWhooshSound;  // template names, used in rotation
   std::vector<std::string> listPunchSound;

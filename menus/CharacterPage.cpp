@@ -12,7 +12,7 @@
 namespace arena {
 
 void CharacterPage::OnCreate() {
-  Instance = this;
+  RegisterInstance();
   Ref<CharacterPage> self(this);
   for (const Ref<CharacterInPage>& entry : listCharacter) {
     CharacterInPage* e = entry.Get();
@@ -26,9 +26,7 @@ void CharacterPage::OnCreate() {
   }
 }
 
-void CharacterPage::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void CharacterPage::OnDestroy() { UnregisterInstance(); }
 
 void CharacterPage::OnStart() {
   UpdateCharacterPageUI();

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/World.h"
 #include "platform/core/Object.h"
 
 namespace arena {
 
 class CharacterInPage;
 
-class CharacterPage : public Component {
+class CharacterPage : public Component, public SceneSingleton<CharacterPage> {
  public:
-  static inline CharacterPage* Instance = nullptr;
 
   int idCharacter = 0;
   std::vector<Ref<CharacterInPage>> listCharacter;

@@ -30,11 +30,9 @@ Label* LabelAt(Node* node) {
 }
 }  // namespace
 
-void CharacterScreen::OnCreate() { Instance = this; }
+void CharacterScreen::OnCreate() { RegisterInstance(); }
 
-void CharacterScreen::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void CharacterScreen::OnDestroy() { UnregisterInstance(); }
 
 const char* CharacterScreen::LevelText(int level) {
   return level >= 0 && level <= kMaxUpgradeLevel ? kLevelTexts[level] : "";

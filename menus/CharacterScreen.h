@@ -7,15 +7,15 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/World.h"
 #include "platform/core/Object.h"
 
 namespace arena {
 
 class Node;
 
-class CharacterScreen : public Component {
+class CharacterScreen : public Component, public SceneSingleton<CharacterScreen> {
  public:
-  static inline CharacterScreen* Instance = nullptr;
   static constexpr int kCharacterPrice = 10000;
   static constexpr int kMaxUpgradeLevel = 4;
 

@@ -21,23 +21,20 @@ bool QualityProbe::Start() {
 }
 
 void QualityProbe::Cancel() {
-  if (Instance) {
-    Destroy(Instance->GetNode());
-    Instance = nullptr;
+  if (QualityProbe* probe = Instance) {
+    probe->UnregisterInstance();
+    Destroy(probe->GetNode());
   }
 }
 
-void QualityProbe::OnStart() {
-  Instance = this;
-  QualityLevels::Apply(level);
-}
+void QualityProbe::OnCreate() { RegisterInstance(); }
 
-void QualityProbe::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void QualityProbe::OnStart() { QualityLevels::Apply(level); }
+
+void QualityProbe::OnDestroy() { UnregisterInstance(); }
 
 void QualityProbe::OnUpdate() {
-  if (Instance != this) return;
+  if (Instance.Get() != this) return;
   if (SaveData::IsFlagSet(PrefsKeys::FirstQuality)) {  // chosen elsewhere meanwhile
     Cancel();
     return;

@@ -7,10 +7,11 @@
 // clock): headless and scripted runs keep level 0. A run killed while measuring measures
 // again at the next launch.
 #include "platform/core/Component.h"
+#include "platform/core/World.h"
 
 namespace arena {
 
-class QualityProbe : public Component {
+class QualityProbe : public Component, public SceneSingleton<QualityProbe> {
  public:
   static constexpr float kWarmUpSeconds = 0.5f;   // of each level, not measured
   static constexpr float kMeasureSeconds = 1.5f;  // of each level, averaged
@@ -19,7 +20,6 @@ class QualityProbe : public Component {
 
   // Set by the program when frames run on the wall clock in a window.
   static inline bool allowed = false;
-  static inline QualityProbe* Instance = nullptr;
 
   // Starts measuring (once per run); false when it cannot run here.
   static bool Start();
@@ -35,6 +35,7 @@ class QualityProbe : public Component {
   std::string DumpState() const override;
 
  protected:
+  void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
   void OnDestroy() override;

@@ -65,6 +65,14 @@ void Setting::OnStart() {
   HandleQuality();
 }
 
+void Setting::OnActivate() {
+  ShowSoundSwitch();
+  ShowQualityMarks();
+  ShowSwitch(switchOffAutoAim, switchOnAutoAim, SaveData::IsFlagSet(PrefsKeys::AutoAim));
+  ShowSwitch(switchOffColorBlind, switchOnColorBlind, ColorPalette::ColorBlind());
+  if (Slider* slider = volumeSlider.Get()) slider->SetValue(Prefs::GetFloat(PrefsKeys::SoundSlider));
+}
+
 float Setting::StoredMasterVolume() { return SoundOn() ? Clamp01(Prefs::GetFloat(PrefsKeys::SoundSlider)) : 0.0f; }
 
 void Setting::ShowSwitch(const Ref<Node>& off, const Ref<Node>& on, bool isOn) {

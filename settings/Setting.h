@@ -51,6 +51,8 @@ class Setting : public Component {
  protected:
   void OnCreate() override;
   void OnStart() override;
+  // Each time the panel shows, its switches and marks show the stored state at once.
+  void OnActivate() override;
 
  private:
   void ShowSoundSwitch();

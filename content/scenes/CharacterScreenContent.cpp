@@ -73,6 +73,11 @@ CharacterInPage* Entry(MainMenu* menu, Node* grid, int id) {
 }
 }  // namespace
 
+Button* CharacterPageButton(Node* canvas) {
+  if (Node* existing = canvas->FindChild("Characters")) return existing->GetComponent<Button>();
+  return MakeButton("Characters", canvas, Anchor::TopLeft, {30, 172}, {360, 78}, "CHARACTERS", pal::kBlue, 34.0f);
+}
+
 CharacterScreen* AddCharacterScreen(MainMenu* menu) { return menu->GetNode()->AddComponent<CharacterScreen>(); }
 
 Node* BuildCharacterPage(MainMenu* menu, Node* canvas) {
@@ -86,8 +91,7 @@ Node* BuildCharacterPage(MainMenu* menu, Node* canvas) {
   close->onClick.AddListener([closer] { closer->ClosePanel(); });
   page->SetActive(false);
 
-  Button* open = MakeButton("Characters", canvas, Anchor::TopLeft, {30, 172}, {360, 78}, "CHARACTERS", pal::kBlue,
-                            34.0f);
+  Button* open = CharacterPageButton(canvas);
   Ref<Node> pageRef(page);
   open->onClick.AddListener([pageRef] {
     if (Node* p = pageRef.Get()) p->SetActive(true);

@@ -7,10 +7,14 @@ namespace arena {
 class MainMenu;
 class CharacterScreen;
 class Node;
+class Button;
 
 // Adds the component to the menu's node (before the menu's buttons are bound to it).
 CharacterScreen* AddCharacterScreen(MainMenu* menu);
-// The page and the button that opens it; the page starts hidden.
+// The button that opens the page (made once; build it where it sits in the drawing order,
+// under the menu's pop-ups).
+Button* CharacterPageButton(Node* canvas);
+// The page, bound to its button; the page starts hidden.
 Node* BuildCharacterPage(MainMenu* menu, Node* canvas);
 
 }  // namespace arena

@@ -441,6 +441,7 @@ void BuildMainMenuScene() {
   BuildStage(menu);
   Node* canvas = MakeCanvas("Canvas");
   BuildProfile(menu, canvas);
+  CharacterPageButton(canvas);
   CharacterScreen* screen = AddCharacterScreen(menu);
   BuildInformation(menu, screen, canvas);
   BuildCharacterControls(menu, screen, canvas);
