@@ -11,6 +11,7 @@
 //   OnDestroy     once, when it is removed
 // Hiding a node also stops every routine its components own.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -94,22 +95,49 @@ T* Component::GetComponent() const {
   return node_ ? node_->GetComponent<T>() : nullptr;
 }
 
+namespace detail {
+template <class T>
+size_t ComponentTypeSlot() {
+  static const size_t slot = Scene::NextTypeSlot();
+  return slot;
+}
+template <class T>
+T* CastComponent(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(c);
+  else
+    return dynamic_cast<T*>(c);
+}
+// The components that are a T, in creation order, shown or not; each component's type is
+// tested once per type asked for.
+template <class T>
+const Scene::TypeIndex& IndexOf() {
+  const auto& all = Scene::AllComponents();
+  Scene::TypeIndex& index = Scene::TypeIndexFor(ComponentTypeSlot<T>());
+  for (; index.scanned < all.size(); ++index.scanned)
+    if (Component* c = all[index.scanned]; c && dynamic_cast<T*>(c)) index.positions.push_back(index.scanned);
+  return index;
+}
+}  // namespace detail
+
+// Live components of a type in creation order, through a per-type index (no scan of the scene).
 template <class T>
 std::vector<T*> FindAll() {
   std::vector<T*> out;
-  for (Component* c : Scene::AllComponents()) {
-    if (!c) continue;
-    if (T* t = dynamic_cast<T*>(c); t && c->GetNode()->ActiveInHierarchy() && !c->IsBeingDestroyed())
-      out.push_back(t);
+  const auto& all = Scene::AllComponents();
+  for (size_t i : detail::IndexOf<T>().positions) {
+    Component* c = all[i];
+    if (c && c->GetNode()->ActiveInHierarchy() && !c->IsBeingDestroyed()) out.push_back(detail::CastComponent<T>(c));
   }
   return out;
 }
 
 template <class T>
 T* FindFirst() {
-  for (Component* c : Scene::AllComponents()) {
-    if (!c) continue;
-    if (T* t = dynamic_cast<T*>(c); t && c->GetNode()->ActiveInHierarchy() && !c->IsBeingDestroyed()) return t;
+  const auto& all = Scene::AllComponents();
+  for (size_t i : detail::IndexOf<T>().positions) {
+    Component* c = all[i];
+    if (c && c->GetNode()->ActiveInHierarchy() && !c->IsBeingDestroyed()) return detail::CastComponent<T>(c);
   }
   return nullptr;
 }

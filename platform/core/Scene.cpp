@@ -30,6 +30,8 @@ struct SceneState {
   std::vector<Node*> roots;             // creation order
   std::vector<Component*> components;   // creation order; nullptr where removed
   size_t removedComponents = 0;
+  uint64_t componentsEpoch = 1;         // changes whenever positions in `components` change
+  std::vector<Scene::TypeIndex> typeIndices;  // by type slot (see FindAll)
   size_t nodeCount = 0;
 
   int buildDepth = 0;
@@ -432,6 +434,7 @@ void Scene::RunDeferredDestruction() {
     all.erase(std::remove(all.begin(), all.end(), nullptr), all.end());
     for (size_t i = 0; i < all.size(); ++i) all[i]->sceneIndex_ = i;
     S().removedComponents = 0;
+    ++S().componentsEpoch;
   }
 }
 
@@ -452,6 +455,7 @@ void Scene::DestroyEverything() {
   S().pendingStart.clear();
   S().components.clear();
   S().removedComponents = 0;
+  ++S().componentsEpoch;
   S().activeName.clear();
   S().hasPendingLoad = false;
 }
@@ -464,6 +468,23 @@ void Scene::AddSceneUnloadingListener(std::function<void(const std::string&)> li
 }
 
 const std::vector<Component*>& Scene::AllComponents() { return S().components; }
+
+size_t Scene::NextTypeSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
+Scene::TypeIndex& Scene::TypeIndexFor(size_t slot) {
+  SceneState& s = S();
+  if (slot >= s.typeIndices.size()) s.typeIndices.resize(slot + 1);
+  TypeIndex& index = s.typeIndices[slot];
+  if (index.epoch != s.componentsEpoch) {
+    index.positions.clear();
+    index.scanned = 0;
+    index.epoch = s.componentsEpoch;
+  }
+  return index;
+}
 size_t Scene::ComponentCount() { return S().components.size() - S().removedComponents; }
 size_t Scene::NodeCount() { return S().nodeCount; }
 RoutineScheduler& Scene::Routines() { return S().routines; }

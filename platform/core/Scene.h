@@ -64,6 +64,16 @@ class Scene {
 
   // --- queries ---
   static const std::vector<Component*>& AllComponents();  // creation order; may hold gone slots (nullptr)
+  // The positions in AllComponents() of the components of one type, for FindAll: each type's
+  // list grows by looking only at components created since its last query, and starts again
+  // when positions change (the list is compacted, or the scene is cleared).
+  struct TypeIndex {
+    std::vector<size_t> positions;
+    size_t scanned = 0;  // AllComponents() up to here has been looked at
+    uint64_t epoch = 0;
+  };
+  static size_t NextTypeSlot();
+  static TypeIndex& TypeIndexFor(size_t slot);
   static size_t ComponentCount();
   static size_t NodeCount();
   static RoutineScheduler& Routines();
