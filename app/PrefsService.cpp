@@ -17,7 +17,9 @@ namespace arena {
 
 void PrefsService::EndFrame() { store_.CommitFrame(); }
 void PrefsService::SceneLoaded(const std::string&) {
-  notice_ = nullptr;  // went with the old scene
+  // The banner went with the old scene: it comes back on the new one for the time it had left.
+  if (notice_ && Time::UnscaledTime() < hideAt_) shownSerial_ = 0;
+  notice_ = nullptr;
   sceneReady_ = true;
   store_.CommitDurable();
 }
@@ -32,15 +34,18 @@ void PrefsService::AfterUpdate(float) {
 
 // A banner across the top of the screen, over everything, that takes no touches.
 void PrefsService::ShowNotice() {
+  const bool again = shownSerial_ == 0 && Time::UnscaledTime() < hideAt_;
   shownSerial_ = store_.NoticeSerial();
-  Log::Warning("told the player: " + store_.Notice());
+  if (!again) {
+    Log::Warning("told the player: " + store_.Notice());
+    hideAt_ = Time::UnscaledTime() + 8.0;
+  }
   if (notice_) Destroy(notice_);
   notice_ = ui::MakeCanvas("SaveNotice", 1000);
   Node* bar = ui::Rect("Banner", notice_, ui::Anchor::Top, {0, 24}, {1400, 96});
   ui::AddPanel(bar, ui::palette::kRed)->SetRaycastTarget(false);
   Label* text = ui::TextChild("Text", bar, store_.Notice(), 36, ui::palette::kWhite);
   text->SetWrap(true);
-  hideAt_ = Time::UnscaledTime() + 8.0;
 }
 void PrefsService::ApplicationPause(bool paused) {
   if (paused) store_.CommitDurable();

@@ -66,7 +66,8 @@ int EnetServerHost::InterceptDatagram() {
     return 1;
   }
   const ENetAddress& from = host_->receivedAddress;
-  DatagramGuard::Result r = DatagramGuard::Inspect(host_, data, length, from.host, from.port);
+  DatagramGuard::Result r = DatagramGuard::Inspect(options_.datagramGuard ? host_ : nullptr, data, length, from.host, from.port);
+  if (!options_.datagramGuard && r.verdict != DatagramGuard::Verdict::Connect) return 0;
   switch (r.verdict) {
     case DatagramGuard::Verdict::Pass: return 0;
     case DatagramGuard::Verdict::Connect: return AdmitConnect(r.connectId, r.connectData) ? 0 : 1;
@@ -129,6 +130,12 @@ bool EnetServerHost::AdmitConnect(uint32_t connectId, uint32_t cookie) {
   if (reason == RefuseReason::None) return true;
   SendRaw(ConnectChallenge::Refused(connectId, uint8_t(reason)));
   return false;
+}
+
+size_t EnetServerHost::HeldSlots() const {
+  size_t n = 0;
+  for (size_t i = 0; host_ && i < host_->peerCount; ++i) n += host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED;
+  return n;
 }
 
 size_t EnetServerHost::WaitingIncomingCommands() const {

@@ -41,6 +41,7 @@ class EnetServerHost final : public ServerTransport {
     size_t maxPeers = 1024;
     size_t maxPeersPerAddress = 32;
     bool connectChallenge = true;          // off only to measure what it protects against
+    bool datagramGuard = true;             // likewise: DatagramGuard's checks
     uint32_t halfOpenTimeoutMs = 3000;     // a connection must complete within this
     size_t maxWaitingBytes = 1 << 20;      // per peer: data of received commands not yet deliverable
     size_t maxQueuedSendBytes = 4 << 20;   // per peer: data queued or in flight towards it
@@ -64,6 +65,8 @@ class EnetServerHost final : public ServerTransport {
   // The metrics report with current gauges and round-trip samples of connected peers.
   std::string Report();
   uint64_t FragmentDrops() const { return fragmentDrops_; }
+  // Peer slots in use, half-open ones included (for tests and benchmarks).
+  size_t HeldSlots() const;
   // Commands ENet holds for all peers, waiting for earlier ones (for tests and metrics).
   size_t WaitingIncomingCommands() const;
 

@@ -15,13 +15,19 @@
 namespace fs = std::filesystem;
 
 namespace {
+// Memory-backed when the machine has it: every open syncs its files, which a disk makes slow.
+fs::path Scratch() {
+  std::error_code ec;
+  return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
 void Write(const std::string& path, const uint8_t* data, size_t size) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
 }
 
 const std::string& Backup() {
   static const std::string bytes = [] {
-    std::string dir = (fs::temp_directory_path() / ("arena-fuzz-backup-" + std::to_string(getpid()))).string();
+    std::string dir = (Scratch() / ("arena-fuzz-backup-" + std::to_string(getpid()))).string();
     fs::remove_all(dir);
     {
       auto store = PrefsStore::Open(dir, nullptr, [](const std::string&) {});
@@ -39,7 +45,7 @@ const std::string& Backup() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string dir = (fs::temp_directory_path() / ("arena-fuzz-store-" + std::to_string(getpid()))).string();
+  static const std::string dir = (Scratch() / ("arena-fuzz-store-" + std::to_string(getpid()))).string();
   const std::string& backup = Backup();
   fs::remove_all(dir);
   fs::create_directories(dir);
