@@ -133,19 +133,22 @@ void WaitingFlood(bool defended) {
   }
   const long before = RssKb();
   size_t sent = 0;
-  uint16_t seq = 0;
+  uint32_t counter = 0;  // unreliable numbers 0..65535 behind each of the reliable numbers 5, 6, 7 ...
   size_t mostWaiting = 0;
   while (sent < 16u << 20) {
     std::vector<uint8_t> d = test::PeerHeader(peer);
     for (int i = 0; i < 150; ++i) {
       d.push_back(ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE);
       d.push_back(1);
-      test::PutBE16(d, 5);
-      test::PutBE16(d, seq++);
+      test::PutBE16(d, uint16_t(5 + counter / 65536));
+      test::PutBE16(d, uint16_t(counter++));
       test::PutBE16(d, 0);
     }
     test::SendRaw(client, peer, d);
     sent += d.size();
+    if (sent % (2u << 20) < d.size())
+      std::printf("  after %zu MB: server RSS %+ld MB, commands waiting %zu\n", sent >> 20, (RssKb() - before) / 1024,
+                  server.WaitingIncomingCommands());
     if ((sent / d.size()) % 32 == 0) {
       server.ServiceOnce(0);
       pumpClient();
@@ -168,6 +171,7 @@ void WaitingFlood(bool defended) {
 
 int main(int argc, char** argv) {
   const bool defended = !(argc > 1 && std::strcmp(argv[1], "off") == 0);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   net::EnsureEnetInitialized();
   Flood(defended);
   WaitingFlood(defended);
