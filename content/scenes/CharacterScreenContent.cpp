@@ -86,8 +86,11 @@ Node* BuildCharacterPage(MainMenu* menu, Node* canvas) {
   Node* grid = Rect("Grid", window, Anchor::Top, {0, 120}, {kColumns * (kEntry.x + 20.0f) - 20.0f, 2 * kEntry.y + 20});
   auto* component = page->AddComponent<CharacterPage>();
   for (int id = 0; id < kCharacters; ++id) component->listCharacter.push_back(Entry(menu, grid, id));
+  Node* hint = Rect("Hint", window, Anchor::Bottom, {0, -28}, {1500, 50});
+  AddLabel(hint, "CHARACTERS #7 TO #12 ARE SOLD IN THE MENU FOR 10000", 28.0f, pal::kMuted);
   auto* closer = page->AddComponent<UIPanel>();
-  Button* close = MakeButton("Close", window, Anchor::Bottom, {0, -24}, {320, 84}, "CLOSE", pal::kAccent, 36.0f);
+  Button* close = MakeButton("Close", window, Anchor::TopRight, {-24, 24}, {84, 84}, "", pal::kRed);
+  AddIcon(Rect("X", close->GetNode(), Anchor::Center, {0, 0}, {46, 46}), IconAtlas::Icon::Close, pal::kWhite);
   close->onClick.AddListener([closer] { closer->ClosePanel(); });
   page->SetActive(false);
 

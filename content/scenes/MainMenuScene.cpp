@@ -450,6 +450,9 @@ void BuildMainMenuScene() {
   BuildPanels(menu, screen, canvas);
   BuildProgressionPages(menu, canvas);
   BuildCharacterPage(menu, canvas);
+  // Buttons of the menu draw (and take touches) under its pop-ups.
+  if (Node* bar = canvas->FindChild("Progression"))
+    if (Node* characters = canvas->FindChild("Characters")) bar->SetSiblingIndex(characters->SiblingIndex() + 1);
 
   Node* overlayCanvas = MakeCanvas("Overlay", 100);
   Node* overlay = Fill("BgTranstation", overlayCanvas);

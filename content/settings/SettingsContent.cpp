@@ -33,7 +33,7 @@ namespace pal = ui::palette;
 constexpr int kEditorCanvasOrder = 60;  // over the match screens (20) and the thumb controls (10)
 constexpr glm::vec2 kWindow{1640, 940};
 constexpr float kRowX = 70.0f;       // left edge of the captions
-constexpr float kControlX = 470.0f;  // left edge of the switches and the slider
+constexpr float kControlX = 450.0f;  // left edge of the switches and the slider
 
 // Every sound of the game that plays as an object: template name = clip name.
 const char* const kSoundObjects[] = {"whoosh", "whoosh2", "whoosh3", "punch", "jump_start", "landing", "teleport",
@@ -84,10 +84,10 @@ void Switch(Node* window, const std::string& name, float y, Setting* setting, vo
 }
 
 Slider* VolumeSlider(Node* window, float y) {
-  Node* node = Rect("Volume", window, Anchor::TopLeft, {kControlX, y}, {560, 80});
+  Node* node = Rect("Volume", window, Anchor::TopLeft, {kControlX, y}, {480, 80});
   auto* touch = node->AddComponent<Image>();
   touch->SetColor(glm::vec4(0.0f));  // the whole height takes touches; the track is drawn below
-  Node* track = Rect("Track", node, Anchor::Center, {0, 0}, {560, 18});
+  Node* track = Rect("Track", node, Anchor::Center, {0, 0}, {480, 18});
   track->GetComponent<RectTransform>()->SetAnchors({0, 0.5f}, {1, 0.5f});
   track->GetComponent<RectTransform>()->SetSizeDelta({0, 18});
   AddPanel(track, {0.25f, 0.28f, 0.42f, 1}, true, 9)->SetRaycastTarget(false);
@@ -108,7 +108,7 @@ Slider* VolumeSlider(Node* window, float y) {
   slider->SetFillRect(fillRect);
   slider->SetHandleRect(handleRect);
   slider->SetTargetGraphic(knob);
-  Node* valueNode = Rect("Value", window, Anchor::TopLeft, {kControlX + 580, y}, {130, 80});
+  Node* valueNode = Rect("Value", window, Anchor::TopLeft, {kControlX + 500, y}, {130, 80});
   Label* value = AddLabel(valueNode, "100%", 36.0f, pal::kWhite, Label::Alignment::MiddleLeft);
   Ref<Label> valueRef(value);
   slider->onValueChanged.AddListener([valueRef](float v) {
@@ -120,7 +120,7 @@ Slider* VolumeSlider(Node* window, float y) {
 // A quality button: child 0 its selection ring, child 1 its label.
 Button* QualityButton(Node* parent, int level, glm::vec2 offset) {
   static const char* const kNames[] = {"LOWEST", "LOW", "MEDIUM", "HIGH", "HIGHER", "ULTRA"};
-  Node* node = Rect("Quality" + std::to_string(level), parent, Anchor::TopLeft, offset, {164, 96});
+  Node* node = Rect("Quality" + std::to_string(level), parent, Anchor::TopLeft, offset, {150, 96});
   AddPanel(node, pal::kPanelLight, true, 26);
   auto* button = node->AddComponent<Button>();
   Node* mark = Fill("Mark", node, -7.0f);
@@ -129,16 +129,16 @@ Button* QualityButton(Node* parent, int level, glm::vec2 offset) {
   AddPanel(face, pal::kBlue, true, 26)->SetRaycastTarget(false);
   mark->SetSiblingIndex(0);
   mark->SetActive(false);
-  TextChild("Label", node, kNames[level], 27.0f);
+  TextChild("Label", node, kNames[level], 25.0f);
   return button;
 }
 
 // The keys of the fighter, beside the touch layout.
 void Bindings(Node* window) {
-  Node* box = Rect("Bindings", window, Anchor::TopRight, {-60, 130}, {560, 620});
+  Node* box = Rect("Bindings", window, Anchor::TopRight, {-50, 130}, {500, 620});
   AddPanel(box, pal::kPanelLight, true, 30);
-  Node* title = Rect("Title", box, Anchor::Top, {0, 18}, {500, 60});
-  AddLabel(title, "KEYS AND CONTROLLER", 34.0f, pal::kGold);
+  Node* title = Rect("Title", box, Anchor::Top, {0, 18}, {460, 60});
+  AddLabel(title, "KEYS AND CONTROLLER", 32.0f, pal::kGold);
   struct Row {
     const char* action;
     const char* keyboard;
@@ -147,16 +147,16 @@ void Bindings(Node* window) {
   // The fighter reads these keys and controller buttons (see Player's per-frame step).
   const Row rows[] = {{"ATTACK", "J", "2 / 4"}, {"SKILL", "H", "1 / 5"}, {"SHIELD", "F", "3"},
                       {"RUN", "TOUCH", "TOUCH"}, {"TURN", "TOUCH", "TOUCH"}};
-  Node* head = Rect("Head", box, Anchor::TopLeft, {24, 92}, {512, 50});
-  AddLabel(Rect("Key", head, Anchor::Left, {190, 0}, {150, 50}), "KEYBOARD", 24.0f, pal::kMuted);
-  AddLabel(Rect("Pad", head, Anchor::Left, {350, 0}, {160, 50}), "CONTROLLER", 24.0f, pal::kMuted);
+  Node* head = Rect("Head", box, Anchor::TopLeft, {24, 92}, {452, 50});
+  AddLabel(Rect("Key", head, Anchor::Left, {160, 0}, {140, 50}), "KEY", 22.0f, pal::kMuted);
+  AddLabel(Rect("Pad", head, Anchor::Left, {300, 0}, {150, 50}), "CONTROLLER", 22.0f, pal::kMuted);
   for (int i = 0; i < 5; ++i) {
-    Node* row = Rect(std::string("Row") + rows[i].action, box, Anchor::TopLeft, {24, 150.0f + i * 88.0f}, {512, 76});
+    Node* row = Rect(std::string("Row") + rows[i].action, box, Anchor::TopLeft, {24, 150.0f + i * 88.0f}, {452, 76});
     AddPanel(row, pal::kPanel, true, 20);
-    AddLabel(Rect("Action", row, Anchor::Left, {18, 0}, {170, 70}), rows[i].action, 30.0f, pal::kWhite,
+    AddLabel(Rect("Action", row, Anchor::Left, {18, 0}, {140, 70}), rows[i].action, 28.0f, pal::kWhite,
              Label::Alignment::MiddleLeft);
-    AddLabel(Rect("Key", row, Anchor::Left, {190, 0}, {150, 70}), rows[i].keyboard, 30.0f, pal::kAccent);
-    AddLabel(Rect("Pad", row, Anchor::Left, {350, 0}, {160, 70}), rows[i].controller, 30.0f, pal::kAccent);
+    AddLabel(Rect("Key", row, Anchor::Left, {160, 0}, {140, 70}), rows[i].keyboard, 28.0f, pal::kAccent);
+    AddLabel(Rect("Pad", row, Anchor::Left, {300, 0}, {150, 70}), rows[i].controller, 28.0f, pal::kAccent);
   }
 }
 
@@ -164,7 +164,7 @@ void Bindings(Node* window) {
 Node* BuildEditor(Setting* setting) {
   Node* canvas = MakeCanvas("EditControlCanvas", kEditorCanvasOrder);
   Node* panel = Fill("EditControlPanel", canvas);
-  AddPanel(panel, {0.02f, 0.03f, 0.08f, 0.72f}, false);
+  AddPanel(panel, {0.02f, 0.03f, 0.08f, 0.9f}, false);
   Node* hint = Rect("Hint", panel, Anchor::Top, {0, 40}, {1200, 70});
   AddLabel(hint, "DRAG THE CONTROLS WHERE YOUR THUMBS WANT THEM", 40.0f, pal::kGold);
   Node* area = Fill("Controls", panel);
@@ -278,13 +278,13 @@ Node* SettingsContent::BuildSettingsPanel(Node* canvas) {
   Caption(window, "AutoAim", 360, "AUTO-AIM");
   Switch(window, "AutoAimSwitch", 360, setting, &Setting::OnClickAutoAim, &Setting::switchOffAutoAim,
          &Setting::switchOnAutoAim);
-  Caption(window, "ColorBlind", 470, "COLOUR-BLIND SAFE");
+  Caption(window, "ColorBlind", 470, "COLOUR-BLIND");
   Switch(window, "ColorBlindSwitch", 470, setting, &Setting::OnClickColorBlind, &Setting::switchOffColorBlind,
          &Setting::switchOnColorBlind);
   Caption(window, "Graphics", 580, "GRAPHICS");
   Node* levels = Rect("QualityButtons", window, Anchor::TopLeft, {kRowX, 670}, {1060, 110});
   for (int i = 0; i < 6; ++i) {
-    Button* b = QualityButton(levels, i, {8.0f + i * 176.0f, 6});
+    Button* b = QualityButton(levels, i, {8.0f + i * 160.0f, 6});
     OnClickSetting(b, setting, [i](Setting& s) { s.OnClickQuality(i); });
     setting->listButton.push_back(b);
   }
@@ -298,7 +298,7 @@ Node* SettingsContent::BuildSettingsPanel(Node* canvas) {
   Bindings(window);
 
   auto* closer = panel->AddComponent<UIPanel>();
-  Button* close = MakeButton("Close", window, Anchor::BottomRight, {-60, -50}, {300, 100}, "CLOSE", pal::kAccent);
+  Button* close = MakeButton("Close", window, Anchor::BottomRight, {-50, -50}, {300, 100}, "CLOSE", pal::kAccent);
   OnClick(close, [closer] { closer->ClosePanel(); });
   setting->editControlPanel = BuildEditor(setting);
   panel->SetActive(false);
