@@ -144,8 +144,8 @@ void Bindings(Node* window) {
     const char* keyboard;
     const char* controller;
   };
-  // The fighter reads these keys and controller buttons (see Player's per-frame step).
-  const Row rows[] = {{"ATTACK", "J", "2 / 4"}, {"SKILL", "H", "1 / 5"}, {"SHIELD", "F", "3"},
+  // The fighter reads these keys and controller buttons (Player::HandleMainPlayerInput).
+  const Row rows[] = {{"ATTACK", "H", "1 / 5"}, {"SKILL", "J", "2 / 4"}, {"SHIELD", "F", "3"},
                       {"RUN", "TOUCH", "TOUCH"}, {"TURN", "TOUCH", "TOUCH"}};
   Node* head = Rect("Head", box, Anchor::TopLeft, {24, 92}, {452, 50});
   AddLabel(Rect("Key", head, Anchor::Left, {160, 0}, {140, 50}), "KEY", 22.0f, pal::kMuted);
