@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/ConnectChallenge.h"
 #include "platform/net/EnetLibrary.h"
 #include "platform/net/NetCodec.h"
 #include "server/EnetServerHost.h"
@@ -192,11 +193,14 @@ class ClientThread {
     enet_address_set_host_ip(&address, "127.0.0.1");
     address.port = shared_.port;
     players_.resize(size_t(groups_) * 8);
+    // The room server admits a connect only with the cookie of its address (one socket here).
+    if (shared_.relay && !ConnectChallenge::FetchCookie(host_, address.host, address.port, 3000, cookie_))
+      std::fprintf(stderr, "no cookie from the server\n");
     for (size_t i = 0; i < players_.size(); ++i) {
       Player& p = players_[i];
       p.group = firstGroup_ + int(i / 8);
       p.indexInGroup = int(i % 8);
-      p.peer = enet_host_connect(host_, &address, 3, uint32_t(p.group));
+      p.peer = enet_host_connect(host_, &address, 3, ConnectData(p));
       p.peer->data = reinterpret_cast<void*>(uintptr_t(i));
       enet_peer_timeout(p.peer, 0, 10000, 20000);
     }
@@ -230,9 +234,12 @@ class ClientThread {
   }
 
  private:
+  // The baseline server groups peers by their connect data; the room server wants its cookie.
+  uint32_t ConnectData(const Player& p) const { return shared_.relay ? cookie_ : uint32_t(p.group); }
+
   void Connect(size_t i) {
     Player& p = players_[i];
-    p.peer = enet_host_connect(host_, &address_, 3, uint32_t(p.group));
+    p.peer = enet_host_connect(host_, &address_, 3, ConnectData(p));
     p.peer->data = reinterpret_cast<void*>(uintptr_t(i));
     enet_peer_timeout(p.peer, 0, 10000, 20000);
   }
@@ -414,6 +421,7 @@ class ClientThread {
   int groups_;
   std::mt19937_64 rng_;
   ENetHost* host_ = nullptr;
+  uint32_t cookie_ = 0;
   ENetAddress address_{};
   std::vector<Player> players_;
   uint64_t nextFlushNs_ = 0;
