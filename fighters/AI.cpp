@@ -6,7 +6,7 @@
 #include "fighters/FighterNetwork.h"
 #include "fighters/FighterPlatform.h"
 #include "fighters/Player.h"
-#include "match/GameManager.h"
+#include "fighters/FighterMatch.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
@@ -92,7 +92,7 @@ void AI::OnStart() {
 // ---------------------------------------------------------------- helpers
 
 bool AI::IsOnline() const {
-  return GameManager::Instance && GameManager::Instance->statusNetwork == GameManager::StatusNetwork::Online;
+  return FighterMatch::Instance && FighterMatch::Instance->statusNetwork == FighterMatch::StatusNetwork::Online;
 }
 
 // Offline (tests, demos) the brain is its own master.
@@ -130,8 +130,8 @@ void AI::Walk(const glm::vec3& destination) {
 // ---------------------------------------------------------------- per-frame step
 
 void AI::OnUpdate() {
-  GameManager* gm = GameManager::Instance;
-  if (!gm || gm->statusGame != GameManager::StatusGame::Playing) return;
+  FighterMatch* gm = FighterMatch::Instance;
+  if (!gm || gm->statusGame != FighterMatch::StatusGame::Playing) return;
   Player* self = player.Get();
   if (!self) return;
   MatchRunSpeed();

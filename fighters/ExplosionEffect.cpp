@@ -1,7 +1,7 @@
 #include "fighters/ExplosionEffect.h"
 
 #include "fighters/FighterPlatform.h"
-#include "match/GameManager.h"
+#include "fighters/FighterMatch.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 
@@ -12,8 +12,8 @@ bool ExplosionEffect::VolumeEnabled() const { return FighterPlatform::VolumeEnab
 void ExplosionEffect::OnActivate() {
   time = 0;
   FighterPlatform::SetVolumeEnabled(GetNode(), true);
-  if (onceTime && GameManager::Instance) {
-    GameManager::Instance->listExplosionEffect.emplace_back(this);
+  if (onceTime && FighterMatch::Instance) {
+    FighterMatch::Instance->listExplosionEffect.emplace_back(this);
     onceTime = false;
   }
 }

@@ -2,13 +2,13 @@
 
 #include "fighters/CameraFollow.h"
 #include "fighters/Player.h"
-#include "match/GameManager.h"
+#include "fighters/FighterMatch.h"
 #include "platform/core/Node.h"
 
 namespace arena {
 
 void FaceCamera::OnUpdate() {
-  if (!GameManager::Instance || !GameManager::Instance->mainPlayer) return;
+  if (!FighterMatch::Instance || !FighterMatch::Instance->mainPlayer) return;
   Node* target = mLookAt.Get();
   if (!target && CameraFollow::Instance) target = CameraFollow::Instance->GetNode();
   if (!target) return;

@@ -1,34 +1,22 @@
-// The engine services behind FighterPlatform. Each block joins once its engine layer is in
-// the build (HAVE_ARENA_<LAYER>); without it the calls do nothing and queries answer false
-// or zero, so the rules can run in a scene that has only the core.
+// The engine services behind FighterPlatform, one block per engine layer.
 #include "fighters/FighterPlatform.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Node.h"
 #include "platform/core/Object.h"
 
-#if HAVE_ARENA_PHYSICS
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#endif
-#if HAVE_ARENA_RENDER
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#endif
-#if HAVE_ARENA_UI
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
-#endif
-#if HAVE_ARENA_FX
 #include "platform/fx/ParticleSystem.h"
-#endif
-#if HAVE_ARENA_NAV
 #include "platform/nav/NavMeshAgent.h"
-#endif
 
 namespace arena {
 namespace {
@@ -39,7 +27,6 @@ T* On(Node* node) {
 }  // namespace
 
 // ---------------------------------------------------------------- rigid body
-#if HAVE_ARENA_PHYSICS
 glm::vec3 FighterPlatform::Velocity(Node* body) {
   Rigidbody* rb = On<Rigidbody>(body);
   return rb ? rb->Velocity() : glm::vec3(0.0f);
@@ -65,20 +52,8 @@ void FighterPlatform::SetColliderEnabled(Collider* collider, bool enabled) {
 }
 bool FighterPlatform::ColliderEnabled(Collider* collider) { return collider && collider->Enabled(); }
 Node* FighterPlatform::ColliderNode(Collider& collider) { return collider.GetNode(); }
-#else
-glm::vec3 FighterPlatform::Velocity(Node*) { return glm::vec3(0.0f); }
-void FighterPlatform::SetVelocity(Node*, const glm::vec3&) {}
-void FighterPlatform::AddForce(Node*, const glm::vec3&) {}
-void FighterPlatform::SetKinematic(Node*, bool) {}
-bool FighterPlatform::VolumeEnabled(Node*) { return false; }
-void FighterPlatform::SetVolumeEnabled(Node*, bool) {}
-void FighterPlatform::SetColliderEnabled(Collider*, bool) {}
-bool FighterPlatform::ColliderEnabled(Collider*) { return false; }
-Node* FighterPlatform::ColliderNode(Collider&) { return nullptr; }
-#endif
 
 // ---------------------------------------------------------------- rendering
-#if HAVE_ARENA_RENDER
 bool FighterPlatform::VisibleToAnyCamera(Node* node) {
   if (!node) return false;
   for (MeshRenderer* r : node->GetComponentsInChildren<MeshRenderer>())
@@ -96,16 +71,8 @@ void FighterPlatform::SetFieldOfView(Node* cameraNode, float degrees) {
   if (Camera* c = On<Camera>(cameraNode)) c->fieldOfView = degrees;
 }
 void FighterPlatform::SetShadowDistance(float distance) { RenderSettings::shadowDistance = distance; }
-#else
-bool FighterPlatform::VisibleToAnyCamera(Node*) { return false; }
-void FighterPlatform::SetOrthographicSize(Node*, float) {}
-float FighterPlatform::FieldOfView(Node*) { return 0.0f; }
-void FighterPlatform::SetFieldOfView(Node*, float) {}
-void FighterPlatform::SetShadowDistance(float) {}
-#endif
 
 // ---------------------------------------------------------------- particle effects
-#if HAVE_ARENA_FX
 void FighterPlatform::PlayParticles(Node* node) {
   if (ParticleSystem* p = On<ParticleSystem>(node)) p->Play();
 }
@@ -120,15 +87,8 @@ bool FighterPlatform::ParticlesStopped(Node* node) {
   ParticleSystem* p = On<ParticleSystem>(node);
   return !p || p->IsStopped();
 }
-#else
-void FighterPlatform::PlayParticles(Node*) {}
-void FighterPlatform::StopParticles(Node*) {}
-bool FighterPlatform::ParticlesPlaying(Node*) { return false; }
-bool FighterPlatform::ParticlesStopped(Node*) { return true; }
-#endif
 
 // ---------------------------------------------------------------- interface
-#if HAVE_ARENA_UI
 Node* FighterPlatform::ButtonNode(const Ref<Button>& button) {
   Button* b = button.Get();
   return b ? b->GetNode() : nullptr;
@@ -172,26 +132,10 @@ void FighterPlatform::OnPressRelease(Node* control, std::function<void()> press,
   events->onPointerDown.ReplaceListeners([press](const PointerEventData&) { press(); });
   events->onPointerUp.ReplaceListeners([release](const PointerEventData&) { release(); });
 }
-#else
-Node* FighterPlatform::ButtonNode(const Ref<Button>&) { return nullptr; }
-void FighterPlatform::SetFill(Node*, float) {}
-float FighterPlatform::Fill(Node*) { return 0.0f; }
-bool FighterPlatform::Interactable(Node*) { return false; }
-void FighterPlatform::SetInteractable(Node*, bool) {}
-void FighterPlatform::SetText(Node*, const std::string&) {}
-void FighterPlatform::SetSize(Node*, float, float) {}
-void FighterPlatform::SetImage(Node*, int, const glm::vec4&) {}
-void FighterPlatform::OnClick(Node*, std::function<void()>) {}
-void FighterPlatform::OnPressRelease(Node*, std::function<void()>, std::function<void()>) {}
-#endif
 
 // ---------------------------------------------------------------- navigation
-#if HAVE_ARENA_NAV
 void FighterPlatform::SetAgentEnabled(Node* node, bool enabled) {
   if (NavMeshAgent* a = On<NavMeshAgent>(node)) a->SetEnabled(enabled);
 }
-#else
-void FighterPlatform::SetAgentEnabled(Node*, bool) {}
-#endif
 
 }  // namespace arena

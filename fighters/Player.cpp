@@ -10,7 +10,7 @@
 #include "fighters/FighterRules.h"
 #include "fighters/EnemyStrikeSource.h"
 #include "fighters/Weapon.h"
-#include "match/GameManager.h"
+#include "fighters/FighterMatch.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
@@ -28,7 +28,7 @@ void SetShown(Node* node, bool shown) {
 Node* ChildOf(Node* node, int index) { return node ? node->GetChild(index) : nullptr; }
 
 bool Playing() {
-  return GameManager::Instance && GameManager::Instance->statusGame == GameManager::StatusGame::Playing;
+  return FighterMatch::Instance && FighterMatch::Instance->statusGame == FighterMatch::StatusGame::Playing;
 }
 
 void PlayWithChildren(Node* effect) {
@@ -50,14 +50,14 @@ Node* Player::CanvasChild(int index) const { return ChildOf(FindPart("Canvas"), 
 
 // The mode the match controller parsed; a fighter outside a match reads the stored choice.
 OnlineMode Player::Mode() const {
-  if (GameManager* gm = GameManager::Instance) return gm->onlineMode;
+  if (FighterMatch* gm = FighterMatch::Instance) return gm->onlineMode;
   return ParseOnlineMode(Prefs::GetString(PrefsKeys::TypeGame));
 }
 const OnlineModeRules& Player::Rules() const { return RulesOf(Mode()); }
 bool Player::IsTeamMode() const { return Rules().sides; }
 
 bool Player::IsOnline() const {
-  return GameManager::Instance && GameManager::Instance->statusNetwork == GameManager::StatusNetwork::Online;
+  return FighterMatch::Instance && FighterMatch::Instance->statusNetwork == FighterMatch::StatusNetwork::Online;
 }
 
 // Offline this client is alone, and so it is the master of everything it runs.
@@ -113,7 +113,7 @@ void Player::OnStart() {
   }
   DecideRole();
   SetUpOverheadInterface();
-  if (Mode() == OnlineMode::Solo && isAI && GameManager::Instance) countKilled = GameManager::Instance->countKilledAI;
+  if (Mode() == OnlineMode::Solo && isAI && FighterMatch::Instance) countKilled = FighterMatch::Instance->countKilledAI;
   SetUpShieldAndMarkers();
   if (isMainPlayer) {
     ReadLevels(true);
@@ -170,7 +170,7 @@ void Player::ComputeOfflineStatistics() {
 }
 
 void Player::DecideRole() {
-  GameManager* gm = GameManager::Instance;
+  FighterMatch* gm = FighterMatch::Instance;
   if (isAI) {
     isMainPlayer = false;
     return;
@@ -192,7 +192,7 @@ void Player::SetUpOverheadInterface() {
   SetShown(FindPart("Camera"), false);
   SetShown(CanvasChild(0), false);
   SetShown(CanvasChild(1), false);
-  Player* main = GameManager::Instance ? GameManager::Instance->mainPlayer.Get() : nullptr;
+  Player* main = FighterMatch::Instance ? FighterMatch::Instance->mainPlayer.Get() : nullptr;
   if (!main) return;
   const bool ally = main->idPlayer == idPlayer;
   SetShown(CanvasChild(0), ally);
@@ -215,7 +215,7 @@ void Player::ShowTeamMarkers() {
 }
 
 void Player::BindControls() {
-  GameManager* gm = GameManager::Instance;
+  FighterMatch* gm = FighterMatch::Instance;
   if (!gm) return;
   Ref<Player> self(this);
   auto call = [self](void (Player::*method)()) {
@@ -263,7 +263,7 @@ void Player::RegisterAnimationHandlers() {
 }
 
 void Player::OnDestroy() {
-  GameManager* gm = GameManager::Instance;
+  FighterMatch* gm = FighterMatch::Instance;
   if (gm && gm->mainPlayer.Get() == this) gm->mainPlayer = nullptr;
 }
 
@@ -320,7 +320,7 @@ void Player::UpdateNameLabel() {
 void Player::HandleDisplayRefresh() {
   timeHandle += Time::DeltaTime();
   if (timeHandle < kDisplayRefresh) return;
-  Player* main = GameManager::Instance ? GameManager::Instance->mainPlayer.Get() : nullptr;
+  Player* main = FighterMatch::Instance ? FighterMatch::Instance->mainPlayer.Get() : nullptr;
   if (main == this && isMainPlayer) {
     SetShown(FindPart("Camera"), true);
     SetShown(CanvasChild(0), true);
@@ -346,7 +346,7 @@ void Player::HandleFirstFrame() {
     else
       CallOwnerSyncInformationPlayer_RPC();
   }
-  GameManager* gm = GameManager::Instance;
+  FighterMatch* gm = FighterMatch::Instance;
   if (Rules().duelBoard && gm) {
     const bool owned = networkView && networkView->IsMine();
     Node* slot = ChildOf(gm->mainUI, isAI ? 5 : (owned ? 4 : 5));
@@ -361,7 +361,7 @@ void Player::HandleFirstFrame() {
 
 void Player::HandleKillDisplay() {
   if (tempCountKilled == countKilled) return;
-  GameManager* gm = GameManager::Instance;
+  FighterMatch* gm = FighterMatch::Instance;
   if (Rules().duelBoard && gm) {
     int rowIndex;
     if (gm->isSoloWithAI) {
@@ -385,7 +385,7 @@ void Player::DestroyWithChildren() {
 }
 
 void Player::HandleBotOnMaster() {
-  GameManager* gm = GameManager::Instance;
+  FighterMatch* gm = FighterMatch::Instance;
   if (isDeath) {
     if (onceTimeDeath) {
       FighterPlatform::SetKinematic(GetNode(), true);
@@ -485,10 +485,10 @@ void Player::HandleMainPlayerBars() {
 }
 
 void Player::HandleMainPlayerDeath() {
-  GameManager* gm = GameManager::Instance;
+  FighterMatch* gm = FighterMatch::Instance;
   if (onceTimeDeath) {
     if (!IsOnline() && gm) {
-      gm->statusGame = GameManager::StatusGame::End;
+      gm->statusGame = FighterMatch::StatusGame::End;
       gm->isOfflineWin = false;
     }
     ZoomIn();
@@ -516,7 +516,7 @@ void Player::HandleMainPlayerDeath() {
       timeDeath = 0;
     }
   } else if (timeDeath >= kRemovalDelay) {
-    if (gm) gm->statusGame = GameManager::StatusGame::End;
+    if (gm) gm->statusGame = FighterMatch::StatusGame::End;
     timeDeath = 0;
     DestroyWithChildren();
   }
@@ -625,7 +625,7 @@ void Player::ChargeSkill() {
   } else if (isMainPlayer) {
     FighterPlatform::SetFill(backgroundFillButtonAttack,
                              FighterRules::Clamp01(timeRegenAttackWind / maxTimeRegenAttackWind));
-    Node* button = GameManager::Instance ? FighterPlatform::ButtonNode(GameManager::Instance->attackButton1) : nullptr;
+    Node* button = FighterMatch::Instance ? FighterPlatform::ButtonNode(FighterMatch::Instance->attackButton1) : nullptr;
     if (FighterPlatform::Interactable(button)) FighterPlatform::SetInteractable(button, false);
   }
 }
@@ -638,13 +638,13 @@ void Player::ChargeDefense() {
     isDefense = true;
   } else if (isMainPlayer) {
     FighterPlatform::SetFill(backgroundFillButtonDefense, FighterRules::Clamp01(timeRegenDefense / maxTimeRegenDefense));
-    Node* button = GameManager::Instance ? FighterPlatform::ButtonNode(GameManager::Instance->defenseButton) : nullptr;
+    Node* button = FighterMatch::Instance ? FighterPlatform::ButtonNode(FighterMatch::Instance->defenseButton) : nullptr;
     if (FighterPlatform::Interactable(button)) FighterPlatform::SetInteractable(button, false);
   }
 }
 
 void Player::RefreshReadyButtons() {
-  GameManager* gm = GameManager::Instance;
+  FighterMatch* gm = FighterMatch::Instance;
   if (onceTimeAttackWindReady) {
     FighterPlatform::SetFill(backgroundFillButtonAttack, 1.0f);
     SetShown(ChildOf(backgroundFillButtonAttack, 0), true);
@@ -741,7 +741,7 @@ void Player::ResolveHit(Node& entering, Collider* volume) {
 bool Player::TryKillBy(Player* killer) {
   if (playerKillMe || !onceTimeHandleDeath || !killer) return false;
   playerKillMe = killer;
-  GameManager* gm = GameManager::Instance;
+  FighterMatch* gm = FighterMatch::Instance;
   const bool deathmatch = Rules().teamScore;
   if (IsOnline()) {
     SyncDeath_RPC(true);
@@ -773,7 +773,7 @@ void Player::TakeEnemyStrike(Node& entering, Collider* volume) {
   if (animator) animator->Play("Hit" + std::to_string(reaction), 1, 0.2f);
   countHit = reaction >= 2 ? 0 : reaction;
   FighterRules::AbsorbEnemyStrike(armor, hp, damage);
-  if (GameManager::Instance) GameManager::Instance->CreateEffectHit(FindPart("PositionHit"));
+  if (FighterMatch::Instance) FighterMatch::Instance->CreateEffectHit(FindPart("PositionHit"));
 }
 
 // ---------------------------------------------------------------- action handlers

@@ -10,6 +10,7 @@ namespace arena {
 
 void GameManager::OnCreate() {
   RegisterInstance();
+  World::Current().Set<FighterMatch>(this);  // what the fighters see of the match
   ReadModes();
   networkView = GetComponent<NetworkView>();  // none offline
   BindNumberCalls();
@@ -18,6 +19,7 @@ void GameManager::OnCreate() {
 
 void GameManager::OnDestroy() {
   UnregisterInstance();
+  World::ClearEverywhere<FighterMatch>(this);
 }
 
 void GameManager::ReadModes() {
@@ -68,16 +70,5 @@ void GameManager::SetScoreTeam(int) {}
 void GameManager::SetScoreTeam_RPC_MasterClient(int) {}
 void GameManager::CreateDeathNotification_RPC(int, const std::string&, int) {}
 
-#if !ARENA_MATCH_FLOW
-// Without the offline world and the interface layers the controller only keeps the state:
-// the offline flow (GameManagerOffline.cpp) and the end of match (GameManagerEnd.cpp) need them.
-void GameManager::UpdateOfflineClock() {}
-void GameManager::RunEndSequence() {}
-void GameManager::HandleAvatarStart() {}
-void GameManager::FadeInStart(float) {}
-void GameManager::CreateMultiZombie(int) {}
-void GameManager::HandleWave() {}
-void GameManager::CreateEffectHit(Node*) {}
-#endif
 
 }  // namespace arena

@@ -3,11 +3,19 @@
 // the hub that fighters, bots, zombies, objectives, the spawner and the map builder read
 // their mode and the match state from, and report kills, scores and results to.
 // One per scene, reachable through Instance from its creation until the scene goes.
+// What fighters read and write of it is declared in its base FighterMatch (fighters/), which
+// it registers as the world's match, so the fighters never link the match.
+//
+// Fields by concern: the match and its mode, the fighters' controls and outcomes (FighterMatch);
+// the shared match state below; the online match (participants, clock, scores); the offline
+// match (objectives, waves, counters); the offline flow; the end of match, result screens,
+// pause and fades; construction defaults the online, offline and end steps use.
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "fighters/FighterMatch.h"
 #include "platform/core/Component.h"
 #include "platform/core/World.h"
 #include "save/GameMode.h"
@@ -27,44 +35,32 @@ class SpawnZombie;
 class ProtectObject;
 class Portal;
 
-class GameManager : public Component, public SceneSingleton<GameManager> {
+class GameManager : public Component, public SceneSingleton<GameManager>, public FighterMatch {
  public:
-  enum class StatusNetwork { Offline = 0, Online = 1 };
-  enum class StatusGame { Nothing = 0, SearchingForPlayer = 1, Start = 2, Playing = 3, End = 4 };
+  using SceneSingleton<GameManager>::Instance;
   enum class TypeOffline { KillAll = 0, Rescue = 1, Protect = 2, Destroy = 3, Survival = 4 };
 
-
-  // --- shared match state ---
-  Ref<NetworkView> networkView;            // found at creation; none offline
-  StatusNetwork statusNetwork = StatusNetwork::Online;  // authored per scene
-  StatusGame statusGame = StatusGame::Start;            // the offline scene authors Playing
-  TypeOffline typeOffline = TypeOffline::KillAll;
-  // The stored mode choice, parsed when the controller is created and again when it starts
-  // (ReadModes); everything that differs by mode reads Rules().
-  OnlineMode onlineMode = OnlineMode::None;
-  OfflineMode offlineMode = OfflineMode::None;
-  const OnlineModeRules& Rules() const { return RulesOf(onlineMode); }
+  // --- the match and its mode (with FighterMatch: statusNetwork, statusGame, onlineMode,
+  //     offlineMode, Rules(), mainPlayer) ---
+  // Parses the stored mode choice; at creation and again at start, so a choice made between
+  // the scene's creation and its start counts.
   void ReadModes();
+  TypeOffline typeOffline = TypeOffline::KillAll;
   int levelOffline = 0;
-  Ref<Player> mainPlayer;
+
+  // --- shared match state (with FighterMatch: the controls, mainUI, listAvatarTexture,
+  //     listExplosionEffect, countKilledAI, isSoloWithAI, position, isOfflineWin) ---
+  Ref<NetworkView> networkView;            // found at creation; none offline
   Ref<CameraFollow> cameraFollow;
-  // On-screen controls of the local fighter (bound by the fighter).
-  Ref<Node> rotateLeftButton, rotateRightButton, runButton;
-  Ref<Button> attackButton1, attackButton2, defenseButton;
   Ref<Label> statusNetworkText;            // the big centre status label; its parent is the banner
-  Ref<Node> mainUI;
   Ref<Node> soloUI, deathmatchUI, battleRoyaleUI, ioUI;
   Ref<Node> offlineUI;
-  std::vector<int> listAvatarTexture;      // picture (texture id) per character id
   std::vector<Ref<Player>> listPlayer;
-  // Skill effects registered at their first activation; the online flow removes those whose
-  // owner fighter is gone.
-  std::vector<Ref<ExplosionEffect>> listExplosionEffect;
   // Fighter outcomes the match flow scores and announces. The online state machine fills
   // them in; until then they do nothing.
-  virtual void SetScoreTeam(int idTeam);
-  virtual void SetScoreTeam_RPC_MasterClient(int idTeam);
-  virtual void CreateDeathNotification_RPC(int idPlayer, const std::string& namePlayer, int killerViewId);
+  void SetScoreTeam(int idTeam) override;
+  void SetScoreTeam_RPC_MasterClient(int idTeam) override;
+  void CreateDeathNotification_RPC(int idPlayer, const std::string& namePlayer, int killerViewId) override;
   // Participant numbers online: a spawning client asks the master, which counts up
   // highestIDPlayer and tells everyone ("CallMasterClientToSetHighestIDPlayer" to the master,
   // "SetHighestIDPlayer" to all; GameManagerNumbers.cpp).
@@ -74,11 +70,7 @@ class GameManager : public Component, public SceneSingleton<GameManager> {
   void SetHighestIDPlayer(int value) { highestIDPlayer = value; }
   static constexpr int kSceneViewId = 1;   // networkView's fixed id in the online scene
   Ref<Label> timeSearchingText;            // waiting time; its parent is the waiting box
-  int countKilledAI = 0;
-  bool isSoloWithAI = false;
-  int position = 0;
   int money = 0;
-  bool isOfflineWin = false;
   bool isEndGame = false;
   int extraTimeWaiting = 0;
 
@@ -127,7 +119,7 @@ class GameManager : public Component, public SceneSingleton<GameManager> {
   // after each zombie kill has been counted); nothing in the Level modes.
   virtual void HandleWave();
   // Shows hit sparks exactly at positionSpawn, reusing an inactive pooled copy when one exists.
-  virtual void CreateEffectHit(Node* positionSpawn);
+  void CreateEffectHit(Node* positionSpawn) override;
   // The match clock: whole minutes and whole seconds, "00" each (75.9 s reads 01:15).
   static std::string FormatClock(float seconds);
 

@@ -16,9 +16,7 @@
 #include "platform/net/NetworkView.h"
 #include "platform/prefs/Prefs.h"
 #include "save/PrefsKeys.h"
-#if HAVE_ARENA_NAV
 #include "platform/nav/NavigationWorld.h"
-#endif
 
 namespace arena {
 
@@ -141,10 +139,8 @@ void NetworkManager::SetIDMap(int idMapValue) {
     if (Node* n = (*list)[i].Get()) n->SetActive(static_cast<int>(i) == idMap);
   if (idMap < 0 || idMap >= static_cast<int>(list->size())) return;
   spawnTransform = ChildAt((*list)[idMap].Get(), 0);
-#if HAVE_ARENA_NAV
   // The bots walk the arena just shown.
   if (NavigationWorld* nav = NavigationWorld::Current()) nav->BuildNavMesh();
-#endif
 }
 
 InformationPlayer* NetworkManager::CreateInformationPlayer(int idPlayer, const std::string& namePlayer) {

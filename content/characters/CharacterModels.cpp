@@ -8,12 +8,10 @@
 #include "platform/anim/HumanoidRig.h"
 #include "platform/core/Node.h"
 
-#if HAVE_ARENA_RENDER
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshCache.h"
 #include "platform/render/MeshRenderer.h"
-#endif
 
 namespace arena {
 namespace {
@@ -27,7 +25,6 @@ void MakePart(Node* bone, const Part& part) {
   Node* node = Node::Create(part.name, bone);
   node->SetLocalPosition(part.position);
   node->SetLocalEulerAngles(part.rotation);
-#if HAVE_ARENA_RENDER
   std::shared_ptr<Mesh> mesh;
   switch (part.shape) {  // shared shapes: every copy of a fighter shows the same meshes
     case Shape::Box: mesh = MeshCache::Shape(MeshCache::Kind::Box, part.size); break;
@@ -39,7 +36,6 @@ void MakePart(Node* bone, const Part& part) {
   Material material;
   material.color = part.color;
   node->AddComponent<MeshRenderer>(mesh, material);
-#endif
 }
 
 void Add(Node* bone, const char* name, Shape shape, glm::vec3 size, glm::vec3 position, glm::vec4 color,

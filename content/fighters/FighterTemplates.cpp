@@ -17,35 +17,23 @@
 #include "save/PrefsKeys.h"
 #include "settings/ColorPalette.h"
 
-#if HAVE_ARENA_PHYSICS
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
-#endif
-#if HAVE_ARENA_RENDER
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
-#endif
-#if HAVE_ARENA_UI
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#endif
-#if HAVE_ARENA_FX
 #include "platform/fx/ParticleSystem.h"
-#endif
-#if HAVE_ARENA_NAV
 #include "fighters/AI.h"
 #include "platform/nav/NavMeshAgent.h"
-#endif
-#if HAVE_ARENA_NETWORK
 #include "fighters/FighterNetworkView.h"
 #include "network/NetworkRigidbody.h"
 #include "network/NetworkSmoothing.h"
 #include "platform/net/NetworkView.h"
-#endif
 
 namespace arena {
 namespace {
@@ -63,7 +51,6 @@ Node* Child(const char* name, Node* parent, glm::vec3 position = glm::vec3(0.0f)
 // --- visuals (only with a renderer) ---
 void AddMesh(Node* node, [[maybe_unused]] int shape, [[maybe_unused]] glm::vec3 size,
              [[maybe_unused]] glm::vec4 color, [[maybe_unused]] glm::vec3 emissive = glm::vec3(0.0f)) {
-#if HAVE_ARENA_RENDER
   std::shared_ptr<Mesh> mesh;
   switch (shape) {
     case 0: mesh = Mesh::Box(size); break;
@@ -76,14 +63,10 @@ void AddMesh(Node* node, [[maybe_unused]] int shape, [[maybe_unused]] glm::vec3 
   m.emissive = emissive;
   auto* r = node->AddComponent<MeshRenderer>(mesh, m);
   r->castShadows = color.a >= 0.999f;
-#else
-  (void)node;
-#endif
 }
 constexpr int kBox = 0, kSphere = 1, kCylinder = 2, kCone = 3;
 
 // --- particle effects (only with the effects layer) ---
-#if HAVE_ARENA_FX
 ParticleSystem* AddParticles(Node* node, glm::vec4 color, bool looping) {
   auto* p = node->AddComponent<ParticleSystem>();
   p->playOnAwake = false;
@@ -93,12 +76,10 @@ ParticleSystem* AddParticles(Node* node, glm::vec4 color, bool looping) {
   p->colorOverLifetime = {{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
   return p;
 }
-#endif
 
 void BuildHitEffect(Node* root, glm::vec4 color) {
   Node* hit = Child("HitEffect", root, {0, 1.4f, 0.4f});
   hit->SetActive(false);
-#if HAVE_ARENA_FX
   ParticleSystem* p = AddParticles(hit, color, false);
   p->duration = 0.3f;
   p->rateOverTime = 0;
@@ -108,15 +89,11 @@ void BuildHitEffect(Node* root, glm::vec4 color) {
   p->startLifetime = {0.2f, 0.45f};
   p->startSize = {0.12f, 0.3f};
   p->stopAction = ParticleSystem::StopAction::Disable;
-#else
-  (void)color;
-#endif
 }
 
 void BuildWaveEffect(Node* root, glm::vec4 color) {
   Node* wave = Child("WaveEffect", root, {0, 0.1f, 0});
   wave->SetActive(false);
-#if HAVE_ARENA_FX
   ParticleSystem* p = AddParticles(wave, color, true);
   p->shape = ParticleSystem::Shape::Circle;
   p->radius = 0.8f;
@@ -124,9 +101,6 @@ void BuildWaveEffect(Node* root, glm::vec4 color) {
   p->startSpeed = {2.5f, 4.0f};
   p->startLifetime = {0.3f, 0.6f};
   p->startSize = {0.2f, 0.4f};
-#else
-  (void)color;
-#endif
 }
 
 void BuildTornadoPool(Node* root, glm::vec4 color) {
@@ -139,7 +113,6 @@ void BuildTornadoPool(Node* root, glm::vec4 color) {
     funnel->SetEulerAngles({180, 0, 0});
     AddMesh(funnel, kCone, {1.6f, 2.2f, 1.6f}, glm::vec4(glm::vec3(color) * 0.6f + 0.4f, 0.35f),
             glm::vec3(color) * 0.4f);
-#if HAVE_ARENA_FX
     ParticleSystem* p = AddParticles(t, color, true);
     p->shape = ParticleSystem::Shape::Circle;
     p->radius = 0.6f;
@@ -147,7 +120,6 @@ void BuildTornadoPool(Node* root, glm::vec4 color) {
     p->startSpeed = {1.0f, 2.0f};
     p->gravity = {0, 6, 0};
     p->startLifetime = {0.4f, 0.8f};
-#endif
     t->SetActive(false);
   }
 }
@@ -162,11 +134,9 @@ void BuildSkillEffect(Node* root, Player* player, Node* pivot, int idCharacter) 
   mover->pivot = pivot;
   mover->drug = FighterTemplates::kSkillDrug;
   mover->repeatingTime = FighterTemplates::kSkillRepeatingTime;
-#if HAVE_ARENA_PHYSICS
   auto* volume = skill->AddComponent<CapsuleCollider>(0.9f, 2.6f, glm::vec3(0.0f), true);
   volume->axis = Collider::Axis::X;
   volume->SetEnabled(false);
-#endif
   Node* visual = Child("Visual", skill);
   const FighterAnimation::SkillStyle style = FighterAnimation::StyleOf(idCharacter);
   if (style == FighterAnimation::SkillStyle::Cast) {
@@ -177,7 +147,6 @@ void BuildSkillEffect(Node* root, Player* player, Node* pivot, int idCharacter) 
     Node* core = Child("Core", visual, {0, 0, 0.1f});
     AddMesh(core, kBox, {1.8f, 0.6f, 0.4f}, glm::vec4(1, 1, 1, 0.85f), glm::vec3(color) * 1.5f);
   }
-#if HAVE_ARENA_FX
   ParticleSystem* trail = AddParticles(visual, color, true);
   trail->simulationSpace = ParticleSystem::Space::World;
   trail->shape = ParticleSystem::Shape::Sphere;
@@ -187,11 +156,9 @@ void BuildSkillEffect(Node* root, Player* player, Node* pivot, int idCharacter) 
   trail->startLifetime = {0.2f, 0.5f};
   trail->startSize = {0.2f, 0.5f};
   mover->effect = visual;
-#endif
   skill->SetActive(false);
 }
 
-#if HAVE_ARENA_UI
 Node* UiNode(const char* name, Node* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   Node* n = Node::Create(name, parent);
   n->AddComponent<RectTransform>()->Place(anchor, position, size);
@@ -202,13 +169,11 @@ Image* AddImage(Node* n, glm::vec4 color) {
   i->SetColor(color);
   return i;
 }
-#endif
 
 // The overhead board: a world canvas that turns to the viewer.
 void BuildCanvas(Node* root, float height) {
   Node* canvas = Child("Canvas", root, {0, height + 0.55f, 0});
   canvas->AddComponent<FaceCamera>();
-#if HAVE_ARENA_UI
   auto* c = canvas->AddComponent<Canvas>();
   c->SetWorldSpace({800.0f, 260.0f}, 0.0028f);
   c->SetFacesCamera(true);
@@ -231,24 +196,11 @@ void BuildCanvas(Node* root, float height) {
   Node* armor = UiNode("ArmorBar", bars, centre, {0, 32}, {kBarWidth + 14, kBarHeight + 14});
   AddImage(armor, {0.05f, 0.05f, 0.08f, 0.85f});
   AddImage(UiNode("Fill", armor, left, {7, 0}, {kBarWidth, kBarHeight}), ColorPalette::Armor());
-#else
-  Node* ally = Child("AllyGroup", canvas);
-  Child("AllyMark", ally);
-  Child("AllyHidden", ally);
-  Child("OpponentMark", canvas);
-  Child("Name", canvas);
-  Node* bars = Child("AllBar", canvas);
-  Node* health = Child("HealthBar", bars);
-  Child("Fill", health);
-  Child("Text", health);
-  Child("Fill", Child("ArmorBar", bars));
-#endif
 }
 
 void BuildMiniMapCamera(Node* root) {
   Node* cam = Child("Camera", root, {0, 40, 0});
   cam->SetLocalEulerAngles({90, 0, 0});
-#if HAVE_ARENA_RENDER
   auto* c = cam->AddComponent<Camera>();
   c->orthographic = true;
   c->orthographicSize = static_cast<float>(Player::kMiniMapSize);
@@ -258,36 +210,28 @@ void BuildMiniMapCamera(Node* root) {
   c->allowShadows = false;
   c->backgroundColor = {0.1f, 0.14f, 0.2f, 1};
   c->farClipPlane = 80;
-#endif
 }
 
 void BuildBodyPhysics([[maybe_unused]] Node* root) {
-#if HAVE_ARENA_PHYSICS
   auto* body = root->AddComponent<Rigidbody>(FighterTemplates::kMass);
   body->SetFreezeRotation(true);
   root->AddComponent<CapsuleCollider>(kBodyRadius, kBodyHeight, glm::vec3(0, kBodyHeight * 0.5f, 0), false);
   root->AddComponent<CapsuleCollider>(kBodyRadius + 0.15f, kBodyHeight + 0.2f, glm::vec3(0, kBodyHeight * 0.5f, 0),
                                       true);
-#endif
 }
 
 void BuildWeapon(Node* weaponNode, Player* player, int idCharacter) {
   auto* weapon = weaponNode->AddComponent<Weapon>();
   weapon->player = player;
   player->weapon = weapon;
-#if HAVE_ARENA_PHYSICS
   const CharacterWeaponVolume v = CharacterModels::WeaponVolume(idCharacter);
   // The hand bone is scaled with the model: the volume is given in weapon space.
   auto* box = weaponNode->AddComponent<BoxCollider>(v.size, v.center, true);
   box->SetEnabled(false);
-#else
-  (void)idCharacter;
-#endif
 }
 
 // A bot walks the arena's navigation mesh with its agent, driven by its brain.
 void BuildBotBrain([[maybe_unused]] Node* root) {
-#if HAVE_ARENA_NAV
   auto* agent = root->AddComponent<NavMeshAgent>();
   agent->speed = 0;  // the brain gives it the fighter's run speed
   agent->acceleration = FighterTemplates::kBotAcceleration;
@@ -295,20 +239,17 @@ void BuildBotBrain([[maybe_unused]] Node* root) {
   agent->radius = FighterTemplates::kBotRadius;
   agent->height = kBodyHeight;
   root->AddComponent<AI>();
-#endif
 }
 
 // Online the fighter is one networked object: its view, the fighter's link to it, and the
 // two streams (pose, then velocities). Offline fighters drop the link and the streams idle.
 void BuildNetworking([[maybe_unused]] Node* root) {
-#if HAVE_ARENA_NETWORK
   auto* view = root->AddComponent<NetworkView>();
   root->AddComponent<FighterNetworkView>();
   auto* smoothing = root->AddComponent<NetworkSmoothing>();
   auto* velocities = root->AddComponent<NetworkRigidbody>();
   view->AddObserved(smoothing);
   view->AddObserved(velocities);
-#endif
 }
 
 void BindSkillLaunch(Animator* animator, Node* skillEffect) {

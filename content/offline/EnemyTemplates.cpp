@@ -17,9 +17,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#if HAVE_ARENA_NAV
 #include "platform/nav/NavMeshAgent.h"
-#endif
 
 namespace arena {
 
@@ -91,15 +89,11 @@ const BossDesign& Design(int kind) {
 }
 
 void AddAgent(Node* root) {
-#if HAVE_ARENA_NAV
   auto* agent = root->AddComponent<NavMeshAgent>();
   agent->radius = EnemyTemplates::kAgentRadius;
   agent->height = EnemyTemplates::kAgentHeight;
   agent->angularSpeed = EnemyTemplates::kAgentAngularSpeed;
   agent->speed = 0;
-#else
-  (void)root;
-#endif
 }
 
 // The parts every enemy shares; returns the body (child 1).

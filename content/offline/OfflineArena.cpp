@@ -25,10 +25,8 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#if HAVE_ARENA_NAV
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSource.h"
-#endif
 
 namespace arena {
 
@@ -56,14 +54,10 @@ Node* SolidBox(Node* parent, const std::string& name, const glm::vec3& at, const
 }
 
 void AddAgent(Node* n, float radius) {
-#if HAVE_ARENA_NAV
   auto* agent = n->AddComponent<NavMeshAgent>();
   agent->radius = radius;
   agent->speed = 0;
   agent->angularSpeed = 360;
-#else
-  (void)n, (void)radius;
-#endif
 }
 
 // --- objects ---
@@ -262,9 +256,7 @@ void StaticGeometry(Node* arena) {
 
 Node* OfflineArena::BuildArena() {
   Node* arena = Node::Create("OfflineArena");
-#if HAVE_ARENA_NAV
   arena->AddComponent<NavMeshSource>();
-#endif
   Node* protect = Node::Create("ProtectGroup", arena);
   for (int i = 0; i < 5; ++i) Generator(protect, i);
   Node* captives = Node::Create("CaptiveGroup", arena);

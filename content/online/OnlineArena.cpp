@@ -18,9 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "save/PrefsKeys.h"
-#if HAVE_ARENA_NAV
 #include "platform/nav/NavMeshSource.h"
-#endif
 
 namespace arena {
 namespace {
@@ -136,9 +134,7 @@ Node* OnlineArena::BuildSpawnGroup(const std::string& mode, float size, Node* pa
 Node* OnlineArena::BuildArena(const std::string& mode, Layout layout, float size) {
   static const char* const kNames[] = {"Courtyard", "Ruins", "Crossroads"};
   Node* arena = Node::Create(std::string("Arena") + kNames[static_cast<int>(layout)]);
-#if HAVE_ARENA_NAV
   arena->AddComponent<NavMeshSource>();
-#endif
   const Colors& c = kLayoutColors[static_cast<int>(layout)];
   BuildSpawnGroup(mode, size, arena);
   const float half = size * 0.5f;

@@ -13,10 +13,8 @@
 #include "fighters/CameraFollow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
-#if ARENA_HAVE_OFFLINE_WORLD
 #include "content/match/MatchScreens.h"
 #include "content/offline/OfflineArena.h"
-#endif
 
 namespace arena {
 namespace {
@@ -49,15 +47,11 @@ void BuildDuelScene() {
   RenderSettings::ambientColor = light.ambient;
   if (Camera* camera = gm->cameraFollow ? gm->cameraFollow->GetNode()->GetComponent<Camera>() : nullptr)
     camera->backgroundColor = glm::vec4(light.sky, 1.0f);
-#if ARENA_HAVE_OFFLINE_WORLD
   Node* arena = OfflineArena::BuildArena();
   // Only the floor, the walls and the rocks: no objectives, no props.
   for (int i : {0, 1, 2, 6, 7}) arena->GetChild(i)->SetActive(false);
   MatchScreens::RegisterHitSpark();
   gm->effectHitGO = MatchScreens::kHitSpark;
-#else
-  FighterStage::AddPlaceholderFloor();
-#endif
   for (int c = 0; c < 12; ++c) {
     duel->listPlayerGO.push_back(FighterTemplates::PlayerTemplate(c));
     duel->listBotGO.push_back(FighterTemplates::AITemplate(c));

@@ -1,13 +1,11 @@
 // "GameplayOffline": the Level and Survival modes.
 #include "content/scenes/Scenes.h"
 #include "content/fighters/FighterStage.h"
-#if ARENA_HAVE_OFFLINE_WORLD
 #include "content/match/MatchScreens.h"
 #include "content/offline/EnemyTemplates.h"
 #include "content/offline/OfflineArena.h"
 #include "match/AutoplayBrain.h"
 #include "platform/ui/Label.h"
-#endif
 #include "match/GameManager.h"
 #include "platform/core/Node.h"
 
@@ -18,7 +16,6 @@ void BuildGameplayOfflineScene() {
   GameManager* gm = managers->AddComponent<GameManager>();
   gm->statusNetwork = GameManager::StatusNetwork::Offline;
   gm->statusGame = GameManager::StatusGame::Playing;  // nothing moves an offline match from Start to Playing
-#if ARENA_HAVE_OFFLINE_WORLD
   // The offline arena, its panel and the arena manager, which lays them out and spawns the fighter.
   FighterStage::AddCameraAndLight(*gm);
   FighterStage::AddControls(*gm);
@@ -31,9 +28,6 @@ void BuildGameplayOfflineScene() {
   MatchScreens::BuildCommon(*gm);
   MatchScreens::BuildOfflineResults(*gm);
   if (AutoplayBrain::enabled) Node::Create("Autoplay")->AddComponent<AutoplayBrain>();
-#else
-  FighterStage::BuildOfflineStage(*gm);  // until the offline map builder and match interface land
-#endif
 }
 
 }  // namespace arena

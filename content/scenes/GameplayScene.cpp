@@ -4,11 +4,9 @@
 #include "match/GameManager.h"
 #include "platform/core/Node.h"
 #include "platform/net/NetworkView.h"
-#if ARENA_HAVE_ONLINE_WORLD
 #include "content/fighters/FighterStage.h"
 #include "content/online/OnlineArena.h"
 #include "platform/ui/Label.h"
-#endif
 
 namespace arena {
 
@@ -18,20 +16,16 @@ void BuildGameplayScene() {
   GameManager* gm = managers->AddComponent<GameManager>();
   gm->statusNetwork = GameManager::StatusNetwork::Online;
   gm->statusGame = GameManager::StatusGame::Nothing;  // matchmaking moves it on once in a room
-#if ARENA_HAVE_ONLINE_WORLD
   FighterStage::AddCameraAndLight(*gm);
   FighterStage::AddControls(*gm);
   OnlineArena::BuildOnlineWorld(*gm);
   MatchScreens::RegisterHitSpark();
   gm->effectHitGO = MatchScreens::kHitSpark;
-#endif
   MatchScreens::BuildCommon(*gm);
   MatchScreens::BuildOnlineResult(*gm);
-#if ARENA_HAVE_ONLINE_WORLD
   // The status banner shows the connection and the search until the match starts.
   if (Label* status = gm->statusNetworkText.Get())
     if (Node* banner = status->GetNode()->Parent()) banner->SetActive(true);
-#endif
 }
 
 }  // namespace arena

@@ -25,9 +25,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "settings/SoundManager.h"
-#if ARENA_HAVE_CHARACTER_MODELS
 #include "content/characters/CharacterModels.h"
-#endif
 
 namespace arena {
 namespace {
@@ -40,26 +38,11 @@ constexpr int kPortraitSize = 256;
 const glm::vec3 kStudio{500.0f, 0.0f, 500.0f};
 
 Node* CharacterModel(int id, Node* parent) {
-#if ARENA_HAVE_CHARACTER_MODELS
   return BuildCharacterModel(id, parent);
-#else
-  Node* model = Node::Create("Model", parent);
-  Node* body = Node::Create("Body", model);
-  body->SetLocalPosition({0, 0.9f, 0});
-  Material m;
-  m.color = glm::vec4(0.3f + 0.05f * id, 0.5f, 0.9f - 0.05f * id, 1);
-  body->AddComponent<MeshRenderer>(Mesh::Capsule(0.35f, 1.8f), m);
-  return model;
-#endif
 }
 
 float CharacterHeight(int id) {
-#if ARENA_HAVE_CHARACTER_MODELS
   return CharacterModels::Height(id);
-#else
-  (void)id;
-  return 1.8f;
-#endif
 }
 
 Material Solid(const glm::vec4& color) {

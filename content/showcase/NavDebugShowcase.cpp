@@ -15,12 +15,9 @@
 #include "platform/nav/NavigationWorld.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
-#if __has_include("platform/render/Camera.h")
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#define NAV_SHOWCASE_RENDER 1
-#endif
 
 namespace arena::showcase {
 namespace {
@@ -65,13 +62,9 @@ void Block(Node* arena, const char* name, const glm::vec3& center, const glm::ve
   n->SetLocalPosition(center);
   n->SetLocalEulerAngles({0, yaw, 0});
   n->AddComponent<BoxCollider>(size);
-#if NAV_SHOWCASE_RENDER
   Material m;
   m.color = color;
   n->AddComponent<MeshRenderer>(Mesh::Box(size), m);
-#else
-  (void)color;
-#endif
 }
 
 void BuildArena() {
@@ -109,18 +102,15 @@ void BuildWalkers() {
     auto* agent = n->AddComponent<NavMeshAgent>();
     agent->speed = 3.0f + 0.25f * static_cast<float>(i % 5);
     n->AddComponent<Patrol>(from, corners[(i % 4) ^ 1] - spread);
-#if NAV_SHOWCASE_RENDER
     Material m;
     m.color = glm::vec4(0.85f, 0.3f + 0.05f * static_cast<float>(i), 0.25f, 1);
     Node* body = Node::Create("Body", n);
     body->SetLocalPosition({0, 0.9f, 0});
     body->AddComponent<MeshRenderer>(Mesh::Capsule(0.4f, 1.8f), m);
-#endif
   }
 }
 
 void BuildViewpoint() {
-#if NAV_SHOWCASE_RENDER
   Node* sun = Node::Create("Sun");
   sun->SetEulerAngles({55, -30, 0});
   sun->AddComponent<Light>()->intensity = 0.9f;
@@ -131,7 +121,6 @@ void BuildViewpoint() {
   Camera* camera = cam->AddComponent<Camera>();
   camera->fieldOfView = 50.0f;
   camera->backgroundColor = {0.2f, 0.22f, 0.26f, 1};
-#endif
 }
 
 void BuildNavDebugShowcase() {

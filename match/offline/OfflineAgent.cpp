@@ -1,14 +1,10 @@
 #include "match/offline/OfflineAgent.h"
 
 #include "platform/core/Node.h"
-#if HAVE_ARENA_NAV
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavigationWorld.h"
-#endif
 
 namespace arena {
-
-#if HAVE_ARENA_NAV
 
 namespace {
 NavMeshAgent* AgentOf(Node* node) { return node ? node->GetComponent<NavMeshAgent>() : nullptr; }
@@ -60,20 +56,5 @@ bool OfflineAgent::RebuildNavMesh() {
   return world && world->BuildNavMesh();
 }
 
-#else  // built before the navigation layer: actors stand where they are
-
-Ref<NavMeshAgent> OfflineAgent::Find(Node*) { return {}; }
-bool OfflineAgent::IsOnNavMesh(Node*) { return false; }
-void OfflineAgent::SetDestination(Node*, const glm::vec3&) {}
-void OfflineAgent::SetSpeed(Node*, float) {}
-void OfflineAgent::Stop(Node*) {}
-void OfflineAgent::Warp(Node* node, const glm::vec3& position) {
-  if (node) node->SetPosition(position);
-}
-void OfflineAgent::Remove(Node*) {}
-float OfflineAgent::Speed(Node*) { return 0.0f; }
-bool OfflineAgent::RebuildNavMesh() { return false; }
-
-#endif
 
 }  // namespace arena

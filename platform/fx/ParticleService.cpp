@@ -2,9 +2,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/fx/ParticleSystem.h"
-#ifdef ARENA_FX_RENDERER
 #include "platform/render/Renderer.h"
-#endif
 
 namespace arena {
 
@@ -21,9 +19,7 @@ void ParticleService::AfterUpdate(float deltaTime) {
     sink_(billboards_);
     return;
   }
-#ifdef ARENA_FX_RENDERER
   if (!billboards_.empty()) Renderer::SubmitBillboards(billboards_);
-#endif
 }
 
 }  // namespace arena
