@@ -75,7 +75,6 @@ Node* Generator(Node* group, int id) {
   Node* blocker = Node::Create("BoxCollider", n);
   blocker->SetLocalPosition({0, 1.5f, 0});
   blocker->AddComponent<BoxCollider>(glm::vec3(3.0f));
-#if HAVE_ARENA_NAV
   // The blocker goes when the match starts; the footprint stays for the mesh the level
   // layout builds again, and only while the generator is shown.
   auto* footprint = n->AddComponent<NavMeshSource>();
@@ -83,7 +82,6 @@ Node* Generator(Node* group, int id) {
   footprint->useOwnBox = true;
   footprint->center = {0, 1.5f, 0};
   footprint->size = glm::vec3(3.0f);
-#endif
   Node* intact = Node::Create("Intact", n);
   OfflineParts::Part(intact, "Housing", Shape::Box, {3.0f, 2.2f, 3.0f}, {0, 1.1f, 0}, {0.22f, 0.35f, 0.55f, 1});
   OfflineParts::Part(intact, "Vent", Shape::Box, {2.2f, 0.3f, 3.1f}, {0, 1.6f, 0}, {0.15f, 0.2f, 0.3f, 1});
