@@ -4,13 +4,13 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
-#include "settings/ControlLayout.h"
+#include "settings/ControlPositions.h"
 
 namespace arena {
 
 class ControlPlacement : public Component {
  public:
-  ControlLayout::Type type = ControlLayout::Type::Fire;
+  ControlPositions::Type type = ControlPositions::Type::Fire;
   glm::vec2 offset{0.0f};  // from the group's keyed control (the turn pair)
 
   std::string TypeName() const override { return "ControlPlacement"; }

@@ -12,7 +12,7 @@
 #include "save/PrefsKeys.h"
 #include "save/SaveData.h"
 #include "settings/ColorPalette.h"
-#include "settings/ControlLayout.h"
+#include "settings/ControlPositions.h"
 #include "settings/QualityLevels.h"
 #include "settings/QualityProbe.h"
 #include "settings/SoundManager.h"
@@ -147,7 +147,7 @@ void Setting::OnClickEditControl() {
 }
 
 void Setting::OnClickDefaultControl() {
-  ControlLayout::RestoreDefaults();
+  ControlPositions::RestoreDefaults();
   for (UIDrag* drag : FindAll<UIDrag>()) drag->ReloadPosition();
   PlayClick();
 }

@@ -22,7 +22,7 @@ void UIDrag::MoveTo(glm::vec2 anchored) {
 
 void UIDrag::ReloadPosition() {
   glm::vec2 stored;
-  MoveTo(ControlLayout::StoredCurrent(static_cast<int>(type), &stored) ? stored + keyOffset : authored_);
+  MoveTo(ControlPositions::StoredCurrent(static_cast<int>(type), &stored) ? stored + keyOffset : authored_);
 }
 
 void UIDrag::BeginDrag(const PointerEventData& e) {
@@ -51,7 +51,7 @@ void UIDrag::Drag() {
   const glm::vec2 after = rect->AnchoredPosition();
   rect->SetAnchoredPosition(before);
   MoveTo(after);
-  ControlLayout::StoreCurrent(static_cast<int>(type), after - keyOffset);
+  ControlPositions::StoreCurrent(static_cast<int>(type), after - keyOffset);
 }
 
 }  // namespace arena

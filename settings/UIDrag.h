@@ -12,7 +12,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/ui/PointerHandler.h"
-#include "settings/ControlLayout.h"
+#include "settings/ControlPositions.h"
 
 namespace arena {
 
@@ -20,7 +20,7 @@ class RectTransform;
 
 class UIDrag : public Component, public PointerHandler {
  public:
-  using Type = ControlLayout::Type;
+  using Type = ControlPositions::Type;
 
   Type type = Type::Fire;
   float OffsetX = 0.0f;  // control x - pointer x when the drag began (window pixels)

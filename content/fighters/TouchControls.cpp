@@ -9,7 +9,7 @@
 
 namespace arena {
 namespace {
-using Type = ControlLayout::Type;
+using Type = ControlPositions::Type;
 
 Node* ControlRect(const char* name, Node* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   Node* n = Node::Create(name, parent);

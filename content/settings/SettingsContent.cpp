@@ -19,7 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
-#include "settings/ControlLayout.h"
+#include "settings/ControlPositions.h"
 #include "settings/Setting.h"
 #include "settings/SoundManager.h"
 #include "settings/ControlPlacement.h"
@@ -171,21 +171,21 @@ Node* BuildEditor(Setting* setting) {
   const TouchControls controls = TouchControls::Build(area);
   struct Drag {
     Node* node;
-    ControlLayout::Type type;
+    ControlPositions::Type type;
   };
-  const Drag drags[] = {{controls.attack2, ControlLayout::Type::Fire},  {controls.attack1, ControlLayout::Type::Reload},
-                        {controls.run, ControlLayout::Type::Run},       {controls.rotateLeft, ControlLayout::Type::Aim},
-                        {controls.defense, ControlLayout::Type::Jump}};
+  const Drag drags[] = {{controls.attack2, ControlPositions::Type::Fire},  {controls.attack1, ControlPositions::Type::Reload},
+                        {controls.run, ControlPositions::Type::Run},       {controls.rotateLeft, ControlPositions::Type::Aim},
+                        {controls.defense, ControlPositions::Type::Jump}};
   for (const Drag& d : drags) {
     auto* drag = d.node->AddComponent<UIDrag>();
     drag->type = d.type;
-    ControlLayout::RecordDefault(static_cast<int>(d.type), d.node->GetComponent<RectTransform>()->AnchoredPosition());
+    ControlPositions::RecordDefault(static_cast<int>(d.type), d.node->GetComponent<RectTransform>()->AnchoredPosition());
   }
   // The turn pair moves as one, whichever of its buttons the finger holds.
   auto* left = controls.rotateLeft->GetComponent<UIDrag>();
   left->followers.push_back(controls.rotateRight->GetComponent<RectTransform>());
   auto* right = controls.rotateRight->AddComponent<UIDrag>();
-  right->type = ControlLayout::Type::Aim;
+  right->type = ControlPositions::Type::Aim;
   right->followers.push_back(controls.rotateLeft->GetComponent<RectTransform>());
   right->keyOffset = controls.rotateRight->GetComponent<RectTransform>()->AnchoredPosition() -
                      controls.rotateLeft->GetComponent<RectTransform>()->AnchoredPosition();

@@ -12,7 +12,7 @@
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Slider.h"
-#include "settings/ControlLayout.h"
+#include "settings/ControlPositions.h"
 #include "settings/QualityLevels.h"
 #include "settings/QualityProbe.h"
 #include "settings/Setting.h"
@@ -330,7 +330,7 @@ TEST_F(SettingsTest, DefaultControlWithNoStoredDefaults_SetsAllTenKeysToZero) {
       EXPECT_FLOAT_EQ(Prefs::GetFloat(key), 0.0f) << key;
     }
   // A type outside 0-4 stores nothing.
-  ControlLayout::StoreCurrent(7, {5, 5});
+  ControlPositions::StoreCurrent(7, {5, 5});
   EXPECT_FLOAT_EQ(Prefs::GetFloat("CurrentFireX"), 0.0f);
 }
 

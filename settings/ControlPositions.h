@@ -12,7 +12,7 @@
 
 namespace arena {
 
-class ControlLayout {
+class ControlPositions {
  public:
   enum class Type { Fire = 0, Reload = 1, Run = 2, Aim = 3, Jump = 4 };
   static constexpr int kCount = 5;
