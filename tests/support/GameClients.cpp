@@ -1,8 +1,11 @@
 #include "tests/support/GameClients.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "content/Content.h"
 #include "platform/core/Assert.h"
@@ -75,6 +78,10 @@ GameClients::GameClients(Options options)
     : options_(std::move(options)), folder_(MakeFolder()), network_(options_.network) {}
 
 GameClients::~GameClients() {
+  if (::testing::Test::HasFailure())
+    for (auto& c : clients_)
+      std::printf("[  SEED    ] client %s: random seed %llu\n", c->Nickname().c_str(),
+                  static_cast<unsigned long long>(c->With([] { return Random::Seed(); })));
   // Clients go in reverse order, before the network they talk to.
   while (!clients_.empty()) clients_.pop_back();
   std::error_code ignored;

@@ -1,0 +1,124 @@
+// Determinism: a scripted offline match (level 1, the autoplay brain at the controls, a fixed
+// seed and frame time) played by two game clients side by side in one process, each in its
+// own world, ends in the same state; and that state is the one recorded below.
+//
+// The golden hash changes whenever the match plays differently. When a change is intended,
+// update kGoldenHash in the same commit and say in its message why the match now plays
+// differently; an unannounced change of behaviour fails here.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "fighters/Player.h"
+#include "match/AutoplayBrain.h"
+#include "match/GameManager.h"
+#include "match/offline/Enemy.h"
+#include "platform/core/Node.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/prefs/Prefs.h"
+#include "save/PrefsKeys.h"
+#include "save/SaveData.h"
+#include "tests/support/GameClients.h"
+
+namespace arena::test {
+namespace {
+
+constexpr uint64_t kSeed = 20261224;
+constexpr int kFrames = 60 * 40;  // 40 s of play at 1/60 s
+// The state hash of the scripted match below (see the top of this file before changing it).
+constexpr uint64_t kGoldenHash = 0xa94b66e8bec06bc4ull;
+
+// FNV-1a over the values that make up the state of a match.
+class StateHash {
+ public:
+  void Add(uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      hash_ ^= (v >> (8 * i)) & 0xff;
+      hash_ *= 0x100000001b3ull;
+    }
+  }
+  void Add(const std::string& s) {
+    for (unsigned char c : s) {
+      hash_ ^= c;
+      hash_ *= 0x100000001b3ull;
+    }
+    Add(uint64_t{s.size()});
+  }
+  // Millimetres (and hundredths of a point of health): the same play rounds the same way.
+  void Add(float v) { Add(static_cast<uint64_t>(static_cast<int64_t>(std::llround(v * 1000.0f)))); }
+  void Add(const glm::vec3& v) {
+    Add(v.x);
+    Add(v.y);
+    Add(v.z);
+  }
+  uint64_t Value() const { return hash_; }
+
+ private:
+  uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+// Every live node's name, activity and pose in tree order; every fighter's and enemy's health
+// and state; the match controller's counters.
+void HashTree(Node* node, StateHash& h) {
+  h.Add(node->Name());
+  h.Add(uint64_t{node->ActiveSelf()});
+  h.Add(node->Position());
+  for (Node* child : node->Children()) HashTree(child, h);
+}
+
+uint64_t HashWorld() {
+  StateHash h;
+  for (Node* root : Scene::Roots()) HashTree(root, h);
+  for (Player* p : FindAll<Player>()) {
+    h.Add(p->hp);
+    h.Add(p->armor);
+    h.Add(uint64_t{p->isDeath});
+    h.Add(static_cast<uint64_t>(p->countKilled));
+  }
+  for (Enemy* e : FindAll<Enemy>()) {
+    h.Add(e->hp);
+    h.Add(uint64_t{e->isDeath});
+  }
+  if (GameManager* gm = GameManager::Instance) {
+    h.Add(static_cast<uint64_t>(gm->statusGame));
+    h.Add(static_cast<uint64_t>(gm->zombieKilled));
+    h.Add(static_cast<uint64_t>(gm->bossKilled));
+    h.Add(static_cast<uint64_t>(gm->currentWave));
+    h.Add(static_cast<uint64_t>(gm->countIDZombie));
+    h.Add(gm->timePlayingGameOffline);
+  }
+  return h.Value();
+}
+
+TEST(Determinism, AScriptedOfflineMatchEndsInTheSameStateInTwoWorldsAndMatchesTheRecord) {
+  AutoplayBrain::enabled = true;  // the offline scene gives the local fighter its brain
+  GameClients game;
+  GameClient& first = game.Add("First");
+  GameClient& second = game.Add("Second");
+  for (GameClient* c : {&first, &second}) {
+    c->MakeCurrent();
+    Random::SetSeed(kSeed);
+    SaveData::SeedMainMenu();
+    SaveData::WriteBaseRatings();
+    Prefs::SetString(PrefsKeys::OfflineMode, "Level");
+    Prefs::SetInt(PrefsKeys::Level, 0);
+    c->LoadScene("GameplayOffline");
+  }
+  game.Step(kFrames);  // both matches advance frame by frame, interleaved
+  AutoplayBrain::enabled = false;
+
+  const uint64_t a = first.With(HashWorld);
+  const uint64_t b = second.With(HashWorld);
+  const int kills = first.With([] { return GameManager::Instance ? GameManager::Instance->zombieKilled : -1; });
+  EXPECT_EQ(a, b) << "the same match played differently in two worlds; seed " << kSeed;
+  EXPECT_GT(kills, 0) << "the scripted match should see fighting; seed " << kSeed;
+  EXPECT_EQ(a, kGoldenHash) << "the scripted match now ends in state 0x" << std::hex << a
+                            << " (see the top of this file); seed " << std::dec << kSeed;
+}
+
+}  // namespace
+}  // namespace arena::test
