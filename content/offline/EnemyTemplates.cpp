@@ -93,13 +93,20 @@ void AddAgent(Node* root) {
   agent->radius = EnemyTemplates::kAgentRadius;
   agent->height = EnemyTemplates::kAgentHeight;
   agent->angularSpeed = EnemyTemplates::kAgentAngularSpeed;
+  agent->avoidanceQuality = EnemyTemplates::kAgentAvoidanceQuality;
   agent->speed = 0;
 }
+
+// Enemies strike the fighter and its objectives, never each other: their bodies and volumes
+// share one collision group, so a crowd piled on the fighter makes no pairs among itself.
+constexpr int kEnemyCollisionGroup = -1;
 
 // The parts every enemy shares; returns the body (child 1).
 Node* BuildCommon(Node* root, const HumanoidRig::Proportions& body, const HumanoidRig::Colors& colors,
                   float reach) {
-  root->AddComponent<Rigidbody>()->SetKinematic(true);
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->SetKinematic(true);
+  rb->collisionGroup = kEnemyCollisionGroup;
   AddAgent(root);
   const float height = HumanoidRig::Height(body);
   const float girth = 0.45f * body.scale * std::max(1.0f, body.bulk * 0.8f);

@@ -28,6 +28,9 @@ class EnemyTemplates {
   static constexpr float kAgentRadius = 0.5f;
   static constexpr float kAgentHeight = 2.0f;
   static constexpr float kAgentAngularSpeed = 540.0f;  // degrees per second
+  // How carefully a zombie steers around the others (0 cheapest .. 3 best): a horde needs
+  // little, and late waves hold hundreds of them.
+  static constexpr int kAgentAvoidanceQuality = 1;
   static constexpr float kZombieReach = 3.0f;
   static constexpr float kBossReach = 4.5f;
 

@@ -58,6 +58,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     }
   bones_.clear();
   boneIndex_.clear();
+  inMask_.clear();
+  tracks_.clear();
   bound_ = false;
   controller_ = std::move(controller);
   values_.clear();
@@ -370,6 +372,20 @@ void Animator::Bind() {
         bones_.push_back(Bone{track.bone, Ref<Node>(n), n->LocalPosition(), n->LocalRotation()});
       }
     }
+  inMask_.clear();
+  tracks_.clear();
+  for (const auto& layer : controller_->Layers()) {
+    std::vector<char>& mask = inMask_.emplace_back(bones_.size(), 1);
+    if (!layer.mask.empty())
+      for (size_t b = 0; b < bones_.size(); ++b)
+        mask[b] = std::find(layer.mask.begin(), layer.mask.end(), bones_[b].name) != layer.mask.end();
+    auto& states = tracks_.emplace_back();
+    for (const auto& state : layer.states) {
+      auto& perBone = states.emplace_back(bones_.size(), nullptr);
+      if (state.clip)
+        for (size_t b = 0; b < bones_.size(); ++b) perBone[b] = state.clip->FindTrack(bones_[b].name);
+    }
+  }
 }
 
 void Animator::Rebind() {
@@ -380,6 +396,8 @@ void Animator::Rebind() {
     }
   bones_.clear();
   boneIndex_.clear();
+  inMask_.clear();
+  tracks_.clear();
   bound_ = false;
 }
 
@@ -389,30 +407,31 @@ void Animator::PoseLayer(int layer, std::vector<glm::quat>& rotations, std::vect
   if (ls.state < 0 || ls.weight <= 0.0f) return;
   const AnimationClip* current = def.states[static_cast<size_t>(ls.state)].clip.get();
   const AnimationClip* fading = ls.fadeFrom >= 0 ? def.states[static_cast<size_t>(ls.fadeFrom)].clip.get() : nullptr;
+  const auto& currentTracks = tracks_[static_cast<size_t>(layer)][static_cast<size_t>(ls.state)];
+  const auto* fadingTracks = ls.fadeFrom >= 0 ? &tracks_[static_cast<size_t>(layer)][static_cast<size_t>(ls.fadeFrom)] : nullptr;
+  const std::vector<char>& mask = inMask_[static_cast<size_t>(layer)];
   const float fade = ls.fadeFrom >= 0 ? std::clamp(ls.fadeElapsed / std::max(1e-4f, ls.fadeDuration), 0.0f, 1.0f) : 1.0f;
   // A smooth ease makes short fades read as motion rather than a pop.
   const float w = fade * fade * (3.0f - 2.0f * fade);
   for (size_t b = 0; b < bones_.size(); ++b) {
-    if (!def.mask.empty() && std::find(def.mask.begin(), def.mask.end(), bones_[b].name) == def.mask.end()) continue;
-    glm::quat below = rotations[b];
-    glm::vec3 belowOffset = offsets[b];
-    auto sample = [&](const AnimationClip* clip, float t, glm::quat& r, glm::vec3& p) {
+    if (!mask[b]) continue;
+    const glm::quat below = rotations[b];
+    const glm::vec3 belowOffset = offsets[b];
+    auto sample = [&](const AnimationClip* clip, const AnimationClip::Track* track, float t, glm::quat& r, glm::vec3& p) {
       r = below;
       p = belowOffset;
-      if (!clip) return;
-      if (const auto* track = clip->FindTrack(bones_[b].name)) {
-        if (!track->rotation.empty()) r = clip->SampleRotation(*track, t);
-        if (!track->position.empty()) p = clip->Sample(track->position, t);
-      }
+      if (!clip || !track) return;
+      if (!track->rotation.empty()) r = clip->SampleRotation(*track, t);
+      if (!track->position.empty()) p = clip->Sample(track->position, t);
     };
     glm::quat rc, rf;
     glm::vec3 pc, pf;
-    sample(current, ls.time, rc, pc);
-    sample(fading, ls.fadeFromTime, rf, pf);
-    const glm::quat r = ls.fadeFrom >= 0 ? glm::slerp(rf, rc, w) : rc;
-    const glm::vec3 p = ls.fadeFrom >= 0 ? glm::mix(pf, pc, w) : pc;
-    rotations[b] = glm::slerp(below, r, ls.weight);
-    offsets[b] = glm::mix(belowOffset, p, ls.weight);
+    sample(current, currentTracks[b], ls.time, rc, pc);
+    if (fadingTracks) sample(fading, (*fadingTracks)[b], ls.fadeFromTime, rf, pf);
+    const glm::quat r = fadingTracks ? glm::slerp(rf, rc, w) : rc;
+    const glm::vec3 p = fadingTracks ? glm::mix(pf, pc, w) : pc;
+    rotations[b] = ls.weight >= 1.0f ? r : glm::slerp(below, r, ls.weight);
+    offsets[b] = ls.weight >= 1.0f ? p : glm::mix(belowOffset, p, ls.weight);
   }
 }
 

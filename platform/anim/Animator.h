@@ -159,6 +159,10 @@ class Animator : public Component {
   mutable std::vector<std::string> warned_;
   std::vector<glm::quat> scratchRotations_;
   std::vector<glm::vec3> scratchOffsets_;
+  // Found once at binding: per layer, whether each bone is in its mask; per layer and state,
+  // each bone's track in the state's clip (nullptr: the clip leaves the bone alone).
+  std::vector<std::vector<char>> inMask_;
+  std::vector<std::vector<std::vector<const AnimationClip::Track*>>> tracks_;
 };
 
 }  // namespace arena

@@ -58,7 +58,8 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
 
 bool SameParams(const dtCrowdAgentParams& x, const dtCrowdAgentParams& y) {
   return x.radius == y.radius && x.height == y.height && x.maxAcceleration == y.maxAcceleration &&
-         x.maxSpeed == y.maxSpeed && x.obstacleAvoidanceType == y.obstacleAvoidanceType;
+         x.maxSpeed == y.maxSpeed && x.obstacleAvoidanceType == y.obstacleAvoidanceType &&
+         x.updateFlags == y.updateFlags;
 }
 
 void SetupAvoidance(dtCrowd& crowd) {
@@ -295,7 +296,10 @@ void NavigationWorld::UpdateCrowd(float dt) {
 void NavigationWorld::PrepareAgent(NavMeshAgent& a) {
   if (!EnsurePlaced(a)) return;
   dtCrowd& crowd = *crowd_->crowd;
-  const dtCrowdAgentParams params = ParamsOf(a);
+  dtCrowdAgentParams params = ParamsOf(a);
+  // Only an agent on its way steers around the others (the costly part of the crowd's
+  // update); one that stands still is still an obstacle to them and is still pushed apart.
+  if (!a.hasDestination_ || a.braking_ || params.maxSpeed <= 0.0f) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
   if (!SameParams(params, crowd.getAgent(a.crowdIndex_)->params)) crowd.updateAgentParameters(a.crowdIndex_, &params);
   if (!a.updatePosition || a.GetNode()->PoseVersion() != a.writtenVersion_) FollowNode(a);
   if (a.crowdIndex_ < 0) return;

@@ -19,7 +19,16 @@ const glm::vec4 kStaticColor(0.55f, 0.7f, 1.0f, 1.0f);
 const glm::vec4 kBodyColor(0.2f, 1.0f, 0.35f, 1.0f);
 const glm::vec4 kTriggerColor(1.0f, 0.8f, 0.1f, 1.0f);
 
-// Colliders of one body, or of one node, never meet; otherwise the group masks decide.
+// The collision group of the body an object moves with (0 for none).
+int GroupOf(const btCollisionObject* o) {
+  if (o->getUserIndex() == kKindBody) return static_cast<const BodyProxy*>(o->getUserPointer())->rb->collisionGroup;
+  if (o->getUserIndex() == kKindCollider)
+    if (const BodyProxy* body = static_cast<const ColliderProxy*>(o->getUserPointer())->body) return body->rb->collisionGroup;
+  return 0;
+}
+
+// Colliders of one body, or of one node, never meet, nor do bodies of one negative group;
+// otherwise the group masks decide.
 struct SameBodyFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -28,7 +37,9 @@ struct SameBodyFilter final : btOverlapFilterCallback {
     const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
     if (a->getUserIndex3() == b->getUserIndex3()) return false;
-    return a->getUserIndex2() < 0 || a->getUserIndex2() != b->getUserIndex2();
+    if (a->getUserIndex2() >= 0 && a->getUserIndex2() == b->getUserIndex2()) return false;
+    const int group = GroupOf(a);
+    return group >= 0 || group != GroupOf(b);
   }
 };
 

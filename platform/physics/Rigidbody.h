@@ -38,6 +38,11 @@ class Rigidbody final : public Component {
     FreezeAll = FreezePosition | FreezeRotation,
   };
 
+  // Bodies that share a negative group never meet, nor do the colliders that move with them
+  // (a crowd of enemies piled on one spot makes no pairs among itself). 0: no group. Set it
+  // before the body goes live.
+  int collisionGroup = 0;
+
   Rigidbody() = default;
   explicit Rigidbody(float mass) { SetMass(mass); }
   ~Rigidbody() override;
