@@ -10,6 +10,7 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,6 +158,44 @@ TEST(PrefsRecovery, AReadOnlyFolderIsReadAndThePlayerToldProgressIsNotSaved) {
     EXPECT_EQ(store->NoticeSerial(), 1);
     store->SetInt("Lost", 1);
     EXPECT_TRUE(store->CommitDurable()) << "nothing was to be saved";
+}
+
+// Writes that start failing mid-session (a disk that fills up: here a file-size limit on the
+// process) do not stop the game: the store keeps its values in memory, says so once, keeps
+// trying, and its durable commit reports the loss; once writes go through again all is saved.
+TEST(PrefsRecovery, WritesThatStartFailingAreReportedAndSavedOnceTheyGoThrough) {
+    TempDir dir;
+    FillAndClose(dir);
+    LogCapture capture;
+    std::string error;
+    auto store = PrefsStore::Open(dir.path, &error, capture.Sink());
+    ASSERT_NE(store, nullptr) << error;
+    ASSERT_TRUE(store->Notice().empty());
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = old;
+    tight.rlim_cur = 0;  // no file may grow: every write past a file's end fails
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    for (int frame = 0; frame < 3; ++frame) {
+        store->SetString("Big" + std::to_string(frame), std::string(200000, 'x'));
+        store->CommitFrame();
+    }
+    const bool durable = store->CommitDurable();
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(durable) << "the loss is reported";
+    EXPECT_NE(store->Notice().find("Progress is not being saved"), std::string::npos) << store->Notice();
+    EXPECT_EQ(store->NoticeSerial(), 1) << "told once, not every frame";
+    EXPECT_EQ(store->GetString("Big2").size(), 200000u) << "the game keeps its values";
+    store->SetInt("After", 1);
+    store->CommitFrame();
+    EXPECT_TRUE(store->Notice().empty());
+    EXPECT_TRUE(store->CommitDurable());
+    store.reset();
+    auto again = PrefsStore::Open(dir.path, &error, capture.Sink());
+    ASSERT_NE(again, nullptr) << error;
+    EXPECT_EQ(again->GetString("Big0").size(), 200000u);
+    EXPECT_EQ(again->GetInt("After"), 1);
 }
 
 TEST(PrefsRecovery, DamagedFileWithNoGoodBackupStartsEmptyAndSaysSo) {
