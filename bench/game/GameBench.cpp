@@ -22,6 +22,7 @@
 #include "app/PrefsService.h"
 #include "content/Content.h"
 #include "fighters/Player.h"
+#include "match/AutoplayBrain.h"
 #include "match/GameManager.h"
 #include "match/offline/Enemy.h"
 #include "platform/core/Engine.h"
@@ -177,11 +178,15 @@ void Survival(int target, int frames, double* spawnMs) {
               target, f.median, f.mean, f.worst, least, s.median, s.worst);
 }
 
+// A high level played by the autoplay (kills bring the next enemies and bosses in).
 void HighLevel(int level, int frames) {
   GameRun run;
   Prefs::SetString("OfflineMode", "Level");
   Prefs::SetInt("Level", level);
+  AutoplayBrain::enabled = true;
   run.Load("GameplayOffline");
+  AutoplayBrain::enabled = false;
+  const double first = run.TimedFrame();  // the scene's starts (the level layout, its walkable area)
   std::vector<double> times;
   size_t most = 0;
   for (int i = 0; i < frames; ++i) {
@@ -190,8 +195,8 @@ void HighLevel(int level, int frames) {
     most = std::max(most, LiveEnemies());
   }
   const Figures f = Summarise(times);
-  std::printf("level %d (%d frames)  median %7.3f ms  mean %7.3f ms  worst %7.3f ms  (most live enemies %zu)\n", level, frames,
-              f.median, f.mean, f.worst, most);
+  std::printf("level %d played by the autoplay (%d frames)  median %7.3f ms  mean %7.3f ms  worst %7.3f ms  (most live enemies %zu; first frame with the scene's starts %.1f ms)\n",
+              level, frames, f.median, f.mean, f.worst, most, first);
 }
 
 void Menu(int frames) {
@@ -215,7 +220,7 @@ int main(int argc, char** argv) {
   const std::string one = only ? only : "";
   for (int n : {50, 100, 250})
     if (one.empty() || one == "survival-" + std::to_string(n)) Survival(n, frames, nullptr);
-  if (one.empty() || one == "level") HighLevel(43, std::max(frames, 3600));
+  if (one.empty() || one == "level") HighLevel(40, std::max(frames, 7200));
   if (one.empty() || one == "menu") Menu(frames);
   return 0;
 }
