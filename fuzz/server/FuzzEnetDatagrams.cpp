@@ -39,6 +39,10 @@ struct World {
     server.port = host.Port();
     stranger = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
   }
+  ~World() {
+    if (client) enet_host_destroy(client);
+    enet_socket_destroy(stranger);
+  }
   void Pump() {
     host.ServiceOnce(0);
     if (!client) return;
@@ -50,7 +54,10 @@ struct World {
   // A client connected through the challenge (made again whenever the last one was lost).
   bool EnsureClient() {
     if (client && peer && peer->state == ENET_PEER_STATE_CONNECTED) return true;
-    if (client) enet_host_destroy(client);
+    if (client) {
+      if (peer && peer->state != ENET_PEER_STATE_DISCONNECTED) enet_peer_disconnect_now(peer, 0);
+      enet_host_destroy(client);
+    }
     client = enet_host_create(nullptr, 1, 3, 0, 0);
     uint32_t cookie = 0;
     // The server only: the client's socket is FetchCookie's until the cookie is in.
@@ -78,8 +85,14 @@ void SendFrom(ENetSocket socket, const ENetAddress& to, std::vector<uint8_t>& by
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static World* world = new World;
+  if (!world->EnsureClient()) {
+    // Inputs that break the connection leave slots behind until ENet's timeouts free them; a
+    // fresh server must take a client at once, or something is wrong with the server.
+    delete world;
+    world = new World;
+    if (!world->EnsureClient()) std::abort();
+  }
   World& w = *world;
-  if (!w.EnsureClient()) std::abort();
   size_t pos = 0;
   while (pos + 2 <= size) {
     uint8_t how = data[pos];
