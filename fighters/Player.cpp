@@ -44,9 +44,7 @@ void StopWithChildren(Node* effect) {
 
 // ---------------------------------------------------------------- helpers
 
-Node* Player::Child(int index) const { return GetNode()->GetChild(index); }
 Node* Player::FindPart(const std::string& name) const { return GetNode()->FindChild(name); }
-Node* Player::CanvasChild(int index) const { return ChildOf(FindPart("Canvas"), index); }
 
 // The mode the match controller parsed; a fighter outside a match reads the stored choice.
 OnlineMode Player::Mode() const {
@@ -102,7 +100,7 @@ void Player::OnCreate() {
 void Player::OnStart() {
   FindParts();
   orthographicSizeMiniMap = kMiniMapSize;
-  FighterPlatform::SetOrthographicSize(FindPart("Camera"), static_cast<float>(orthographicSizeMiniMap));
+  FighterPlatform::SetOrthographicSize(parts.miniMapCamera.Get(), static_cast<float>(orthographicSizeMiniMap));
   if (!IsOnline()) {
     ComputeOfflineStatistics();
     if (auto* view = dynamic_cast<Component*>(networkView)) Destroy(view);
@@ -135,13 +133,13 @@ void Player::FindParts() {
       break;
     }
   }
-  renderer = Child(1);
+  renderer = parts.body;
   isDefense = false;
   timeRegenAttackWind = kSkillCooldown;
   maxTimeRegenAttackWind = kSkillCooldown;
   maxTimeRegenDefense = kDefenseCooldown;
   listTornadoEffectGO.clear();
-  if (Node* pool = FindPart("ListTornadoEffect"))
+  if (Node* pool = parts.tornadoPool.Get())
     for (Node* effect : pool->Children()) listTornadoEffectGO.emplace_back(effect);
   if (!weapon) weapon = GetNode()->GetComponentInChildren<Weapon>(true);
 }
@@ -183,35 +181,35 @@ void Player::DecideRole() {
 
 void Player::SetUpOverheadInterface() {
   if (isMainPlayer) {
-    SetShown(FindPart("Camera"), true);
-    SetShown(CanvasChild(0), true);
-    SetShown(CanvasChild(1), false);
-    SetShown(CanvasChild(2), false);
+    SetShown(parts.miniMapCamera.Get(), true);
+    SetShown(parts.allyGroup.Get(), true);
+    SetShown(parts.opponentMark.Get(), false);
+    SetShown(parts.name.Get(), false);
     return;
   }
-  SetShown(FindPart("Camera"), false);
-  SetShown(CanvasChild(0), false);
-  SetShown(CanvasChild(1), false);
+  SetShown(parts.miniMapCamera.Get(), false);
+  SetShown(parts.allyGroup.Get(), false);
+  SetShown(parts.opponentMark.Get(), false);
   Player* main = FighterMatch::Instance ? FighterMatch::Instance->mainPlayer.Get() : nullptr;
   if (!main) return;
   const bool ally = main->idPlayer == idPlayer;
-  SetShown(CanvasChild(0), ally);
-  SetShown(CanvasChild(1), !ally);
-  if (ally) SetShown(ChildOf(CanvasChild(0), 1), false);
+  SetShown(parts.allyGroup.Get(), ally);
+  SetShown(parts.opponentMark.Get(), !ally);
+  if (ally) SetShown(parts.allyHidden.Get(), false);
 }
 
 void Player::SetUpShieldAndMarkers() {
   isImmortal = true;
-  SetShown(Child(6), true);
+  SetShown(parts.shield.Get(), true);
   ShowTeamMarkers();
 }
 
 void Player::ShowTeamMarkers() {
-  SetShown(Child(7), false);
-  SetShown(Child(8), false);
+  SetShown(parts.teamMarker0.Get(), false);
+  SetShown(parts.teamMarker1.Get(), false);
   if (!IsTeamMode()) return;
-  if (idPlayer == 0) SetShown(Child(7), true);
-  if (idPlayer == 1) SetShown(Child(8), true);
+  if (idPlayer == 0) SetShown(parts.teamMarker0.Get(), true);
+  if (idPlayer == 1) SetShown(parts.teamMarker1.Get(), true);
 }
 
 void Player::BindControls() {
@@ -313,7 +311,7 @@ void Player::UpdateRunSpeed() {
 
 void Player::UpdateNameLabel() {
   if (tempName && *tempName == namePlayer) return;
-  FighterPlatform::SetText(CanvasChild(2), namePlayer);
+  FighterPlatform::SetText(parts.name.Get(), namePlayer);
   tempName = namePlayer;
 }
 
@@ -322,16 +320,16 @@ void Player::HandleDisplayRefresh() {
   if (timeHandle < kDisplayRefresh) return;
   Player* main = FighterMatch::Instance ? FighterMatch::Instance->mainPlayer.Get() : nullptr;
   if (main == this && isMainPlayer) {
-    SetShown(FindPart("Camera"), true);
-    SetShown(CanvasChild(0), true);
-    SetShown(CanvasChild(1), false);
+    SetShown(parts.miniMapCamera.Get(), true);
+    SetShown(parts.allyGroup.Get(), true);
+    SetShown(parts.opponentMark.Get(), false);
   }
   if (!isMainPlayer && main) {
-    SetShown(FindPart("Camera"), false);
+    SetShown(parts.miniMapCamera.Get(), false);
     const bool ally = idPlayer == main->idPlayer;
-    SetShown(CanvasChild(0), ally);
-    SetShown(CanvasChild(1), !ally);
-    if (ally) SetShown(ChildOf(CanvasChild(0), 1), false);
+    SetShown(parts.allyGroup.Get(), ally);
+    SetShown(parts.opponentMark.Get(), !ally);
+    if (ally) SetShown(parts.allyHidden.Get(), false);
   }
   ShowTeamMarkers();
   timeHandle = 0;
@@ -587,7 +585,7 @@ void Player::Defense() {
   timeDefenseEffect = 0;
   isDefenseEffect = true;
   timeRegenDefense = 0;
-  SetShown(Child(6), true);
+  SetShown(parts.shield.Get(), true);
   if (isMainPlayer) SetShown(ChildOf(backgroundFillButtonDefense, 0), false);
 }
 
@@ -665,7 +663,7 @@ void Player::RunProtectionClocks() {
   if (isImmortal) {
     timeImmortal += dt;
     if (timeImmortal > kSpawnProtection) {
-      SetShown(Child(6), false);
+      SetShown(parts.shield.Get(), false);
       isImmortal = false;
       timeImmortal = 0;
     }
@@ -675,7 +673,7 @@ void Player::RunProtectionClocks() {
   if (isDefenseEffect) {
     timeDefenseEffect += dt;
     if (timeDefenseEffect > kShieldDuration) {
-      SetShown(Child(6), false);
+      SetShown(parts.shield.Get(), false);
       isDefenseEffect = false;
       timeDefenseEffect = 0;
     }
@@ -773,7 +771,7 @@ void Player::TakeEnemyStrike(Node& entering, Collider* volume) {
   if (animator) animator->Play("Hit" + std::to_string(reaction), 1, 0.2f);
   countHit = reaction >= 2 ? 0 : reaction;
   FighterRules::AbsorbEnemyStrike(armor, hp, damage);
-  if (FighterMatch::Instance) FighterMatch::Instance->CreateEffectHit(FindPart("PositionHit"));
+  if (FighterMatch::Instance) FighterMatch::Instance->CreateEffectHit(parts.positionHit.Get());
 }
 
 // ---------------------------------------------------------------- action handlers
@@ -857,7 +855,7 @@ void Player::ResetInformation() {
   if (animator) animator->Play("Idle", 0, 0.0f);
   playerKillMe = nullptr;
   isImmortal = true;
-  SetShown(Child(6), true);
+  SetShown(parts.shield.Get(), true);
   if (isMainPlayer && CameraFollow::Instance) CameraFollow::Instance->SetPlayerForCamera(this);
 }
 

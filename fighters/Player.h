@@ -29,6 +29,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "fighters/FighterLayout.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/net/NetCallTable.h"
@@ -69,7 +70,10 @@ class Player : public Component {
   // --- scene references (found at creation or set on the template) ---
   Ref<Node> myTransform;
   Ref<Animator> animator;
-  Ref<Node> renderer;          // the body: child 1
+  // The template's parts (FighterLayout), resolved when the copy was built; empty for a
+  // fighter made without the template.
+  FighterParts parts;
+  Ref<Node> renderer;          // the body
   Ref<Weapon> weapon;
   Ref<Node> shoudlerLeft;      // the anchor the follow camera trails
   Ref<Node> hitEffect, waveEffect;  // particle effects (nodes carrying a particle system)
@@ -260,8 +264,6 @@ class Player : public Component {
   bool TryKillBy(Player* killer);
   void TakeEnemyStrike(Node& entering, Collider* volume);
 
-  Node* Child(int index) const;
-  Node* CanvasChild(int index) const;
   Node* FindPart(const std::string& name) const;
   OnlineMode Mode() const;
   const OnlineModeRules& Rules() const;

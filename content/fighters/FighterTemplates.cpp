@@ -3,6 +3,7 @@
 #include "content/characters/CharacterModels.h"
 #include "content/fighters/FighterAnimation.h"
 #include "fighters/ExplosionEffect.h"
+#include "fighters/FighterLayout.h"
 #include "fighters/FaceCamera.h"
 #include "fighters/FrontMover.h"
 #include "fighters/Player.h"
@@ -268,6 +269,7 @@ std::string FighterTemplates::PlayerTemplate(int idCharacter) { return "Player/"
 std::string FighterTemplates::AITemplate(int idCharacter) { return "AI/" + EntryName(idCharacter); }
 
 Node* FighterTemplates::Build(int idCharacter, bool isAI) {
+  using L = FighterLayout;
   Node* root = Node::Create(isAI ? AITemplate(idCharacter) : PlayerTemplate(idCharacter));
   root->SetTag("Player");
   auto* player = root->AddComponent<Player>();
@@ -277,22 +279,22 @@ Node* FighterTemplates::Build(int idCharacter, bool isAI) {
   const glm::vec4 color = CharacterModels::SignatureColor(idCharacter);
   const float height = CharacterModels::Height(idCharacter);
 
-  Node* icon = Child("MiniMapIcon", root, {0, 6, 0});
+  Node* icon = Child(L::kMiniMapIcon.path, root, {0, 6, 0});
   icon->SetLayer(kMiniMapLayer);
   AddMesh(icon, kCone, {2.4f, 0.2f, 2.4f}, color, glm::vec3(color) * 0.6f);
-  Node* body = Child("Body", root);
+  Node* body = Child(L::kBody.path, root);
   Node* model = CharacterModels::BuildCharacterModel(idCharacter, body);
-  Child("PositionHit", root, {0, height * 0.6f, 0.5f});
-  Node* positionCamera = Child("PositionCamera", root, {0, 3.6f, -3.6f});
+  Child(L::kPositionHit.path, root, {0, height * 0.6f, 0.5f});
+  Node* positionCamera = Child(L::kPositionCamera.path, root, {0, 3.6f, -3.6f});
   positionCamera->SetLocalEulerAngles({20, 0, 0});
-  Node* shoulder = Child("ShoulderLeft", root, {0, 2.1f, 0});
+  Node* shoulder = Child(L::kShoulderLeft.path, root, {0, 2.1f, 0});
   player->shoudlerLeft = shoulder;
-  Node* pivot = Child("SkillPivot", root, {0, 1.2f, 1.4f});
-  Node* shield = Child("Shield", root, {0, height * 0.5f, 0});
+  Node* pivot = Child(L::kSkillPivot.path, root, {0, 1.2f, 1.4f});
+  Node* shield = Child(L::kShield.path, root, {0, height * 0.5f, 0});
   AddMesh(shield, kSphere, {2.6f, 2.6f, 2.6f}, {0.45f, 0.8f, 1.0f, 0.28f}, {0.1f, 0.3f, 0.5f});
-  Node* team0 = Child("TeamMarker0", root, {0, 0.03f, 0});
+  Node* team0 = Child(L::kTeamMarker0.path, root, {0, 0.03f, 0});
   AddMesh(team0, kCylinder, {1.7f, 0.04f, 1.7f}, ColorPalette::Team(0), ColorPalette::TeamGlow(0));
-  Node* team1 = Child("TeamMarker1", root, {0, 0.03f, 0});
+  Node* team1 = Child(L::kTeamMarker1.path, root, {0, 0.03f, 0});
   AddMesh(team1, kCylinder, {1.7f, 0.04f, 1.7f}, ColorPalette::Team(1), ColorPalette::TeamGlow(1));
   BuildCanvas(root, height);
   BuildMiniMapCamera(root);
@@ -310,6 +312,7 @@ Node* FighterTemplates::Build(int idCharacter, bool isAI) {
   BuildBodyPhysics(root);
   if (isAI) BuildBotBrain(root);
   BuildNetworking(root);
+  player->parts = FighterParts::Resolve(root, root->Name());
   return root;
 }
 

@@ -2,21 +2,12 @@
 // The fighter templates: for each of the twelve characters a player template
 // ("Player/<Name>") and a bot template ("AI/<Name>"), the names the spawners instantiate.
 //
-// Child layout of every fighter (indices are part of the contract with the fighter logic):
-//   0 "MiniMapIcon"   a flat marker the mini-map cameras see
-//   1 "Body"          the character model (its renderers decide whether the overhead bars show)
-//   2 "PositionHit"   where hit sparks appear
-//   3 "PositionCamera" where the follow camera sits (behind and above)
-//   4 "ShoulderLeft"  the anchor the follow camera trails
-//   5 "SkillPivot"    launch point of the skill effect
-//   6 "Shield"        the shield bubble (spawn protection and defense)
-//   7 "TeamMarker0", 8 "TeamMarker1"   rings under the feet for side 0 and side 1
-//   "Canvas"          overhead board: 0 ally group (its child 1 hides on allies), 1 opponent
-//                     marker, 2 name label, "AllBar" (0 health bar [0 fill, 1 text],
-//                     1 armor bar [0 fill])
-//   "Camera"          the mini-map camera
-//   "ListTornadoEffect"  three pooled tornadoes
-//   "HitEffect", "WaveEffect", "SkillEffect"
+// The parts every fighter carries, and the paths the fighter logic reaches them by, are
+// fighters/FighterLayout.h; each copy resolves them once as it is built (a missing part asserts).
+// The children keep this order: 0 "MiniMapIcon", 1 "Body", 2 "PositionHit", 3 "PositionCamera",
+// 4 "ShoulderLeft", 5 "SkillPivot", 6 "Shield", 7 "TeamMarker0", 8 "TeamMarker1", then "Canvas"
+// (the overhead board), "Camera" (mini-map), "ListTornadoEffect", "HitEffect", "WaveEffect",
+// "SkillEffect".
 // The weapon object is "Weapon" inside the model (in the right hand).
 //
 // Tuning of the templates lives here, once: turning speed, body mass, volumes, effect timing.
