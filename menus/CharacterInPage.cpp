@@ -96,6 +96,7 @@ void CharacterInPage::CheckBuy() {
 
 void CharacterInPage::ButtonBuyCharacter(int type) {
   const int e = idCharacter;
+  const bool ownedBefore = SaveData::IsFlagSet(PrefsKeys::CharacterIsOwned(e));
   if (type == 1) {
     const int gems = Prefs::GetInt(PrefsKeys::Gem);
     if (gems >= kGemPrice) {
@@ -109,6 +110,8 @@ void CharacterInPage::ButtonBuyCharacter(int type) {
       SaveData::SetFlag(PrefsKeys::CharacterIsOwned(e));
     }
   }
+  if (!ownedBefore && SaveData::IsFlagSet(PrefsKeys::CharacterIsOwned(e)) && SoundManager::Instance)
+    SoundManager::Instance->PlaySoundCoin();
   if (MainMenu::Instance) MainMenu::Instance->UpdateMainMenuUI();
   if (CharacterPage::Instance) CharacterPage::Instance->SetIDCharacter(e);
   CheckBuy();

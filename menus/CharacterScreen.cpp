@@ -68,6 +68,7 @@ void CharacterScreen::OnClickBuyCharacter() {
   if (money > kCharacterPrice - 1) {
     Prefs::SetInt(PrefsKeys::Money, money - kCharacterPrice);
     SaveData::SetFlag(PrefsKeys::CharacterIsOwned(c));
+    if (SoundManager::Instance) SoundManager::Instance->PlaySoundCoin();
   }
   RefreshMenu();
   PlayClick();
@@ -107,6 +108,7 @@ void CharacterScreen::OnClickUpgrade() {
       Prefs::GetInt(PrefsKeys::Money) >= cost) {
     Prefs::SetInt(key, Prefs::GetInt(key) + 1);
     Prefs::SetInt(PrefsKeys::Money, Prefs::GetInt(PrefsKeys::Money) - cost);
+    if (SoundManager::Instance) SoundManager::Instance->PlaySoundCoin();
   }
   RefreshMenu();
   if (Node* panel = upgradePanel.Get()) panel->SetActive(false);

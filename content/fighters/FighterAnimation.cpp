@@ -78,7 +78,7 @@ std::shared_ptr<const AnimatorController> Build(FighterAnimation::SkillStyle sty
   base.AddState("Move", 0.62f, true).clip = HumanoidClips::Run();
   AddSwing(base);
   AddSkill(base, style);
-  base.AddState("Death", 1.3f).AddEvent(0.0f, "SoundDeath").clip = HumanoidClips::Die();
+  base.AddState("Death", 1.3f).AddEvent(0.02f, "SoundDeath").clip = HumanoidClips::Die();
   base.defaultState = "Idle";
   base.AddTransition("Idle", "Move").When("IsMove", true).Fade(0.12f);
   base.AddTransition("Move", "Idle").When("IsMove", false).Fade(0.15f);
@@ -92,8 +92,9 @@ std::shared_ptr<const AnimatorController> Build(FighterAnimation::SkillStyle sty
   auto& hit = c->AddLayer("Hit");
   hit.mask = HumanoidClips::UpperBody();
   hit.AddState("Empty", 1.0f, true);
-  hit.AddState("Hit1", 0.45f).AddEvent(0.0f, "SoundHit").clip = HumanoidClips::Hit1();
-  hit.AddState("Hit2", 0.45f).AddEvent(0.0f, "SoundHit").clip = HumanoidClips::Hit2();
+  // A strike plays the reaction from 0.2 of its length: the hit sound sits after that.
+  hit.AddState("Hit1", 0.45f).AddEvent(0.25f, "SoundHit").clip = HumanoidClips::Hit1();
+  hit.AddState("Hit2", 0.45f).AddEvent(0.25f, "SoundHit").clip = HumanoidClips::Hit2();
   hit.defaultState = "Empty";
   hit.AddTransition("Hit1", "Empty").ExitTime(1.0f).Fade(0.1f);
   hit.AddTransition("Hit2", "Empty").ExitTime(1.0f).Fade(0.1f);

@@ -45,8 +45,9 @@ std::shared_ptr<AnimatorController> Build(const char* skillState) {
   cast.clip = HumanoidClips::Cast();
   for (auto* skill : {&heavy, &cast})
     skill->AddEvent(0.0f, "SetTrueResistanceEffect").AddEvent(0.02f, "ResetSkillParameter").AddEvent(0.05f, "SoundSkill");
+  // A death plays from 0.2 of its length: its sound sits just after that.
   for (const char* death : {"Die", "Death_01", "Death_02"})
-    base.AddState(death, kDeath).AddEvent(0.0f, "SoundDeath").clip = HumanoidClips::Die();
+    base.AddState(death, kDeath).AddEvent(0.22f, "SoundDeath").clip = HumanoidClips::Die();
   base.defaultState = "IdleNormal";
 
   for (const char* from : {"IdleNormal", "IdleBattle", "WalkFWD", "Run"}) AddFreeStateTransitions(base, from, skillState);
@@ -56,7 +57,8 @@ std::shared_ptr<AnimatorController> Build(const char* skillState) {
   auto& upper = c->AddLayer("Hit");
   upper.mask = HumanoidClips::UpperBody();
   upper.AddState("Empty", 1.0f, true);
-  upper.AddState("Hit", kHit).AddEvent(0.0f, "SoundHit").clip = HumanoidClips::Hit1();
+  // A strike plays the reaction from 0.3 of its length: the hit sound sits after that.
+  upper.AddState("Hit", kHit).AddEvent(0.32f, "SoundHit").clip = HumanoidClips::Hit1();
   upper.defaultState = "Empty";
   upper.AddTransition("Hit", "Empty").ExitTime(1.0f).Fade(0.1f);
   return c;
