@@ -14,6 +14,7 @@ void GameManager::OnCreate() {
   ReadModes();
   networkView = GetComponent<NetworkView>();  // none offline
   BindNumberCalls();
+  BindMatchCalls();
   extraTimeWaiting = Random::Range(0, 7);  // 0-6 inclusive; every client draws its own
 }
 
@@ -63,12 +64,8 @@ void GameManager::OnUpdate() {
   if (isEndGame) RunEndSequence();
 }
 
-void GameManager::UpdateOnline() {}
 // Loading a rewarded video joins here with the ads service.
 void GameManager::RequestRewardedVideo() {}
-void GameManager::SetScoreTeam(int) {}
-void GameManager::SetScoreTeam_RPC_MasterClient(int) {}
-void GameManager::CreateDeathNotification_RPC(int, const std::string&, int) {}
 
 
 }  // namespace arena

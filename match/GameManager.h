@@ -34,6 +34,7 @@ class NetworkView;
 class SpawnZombie;
 class ProtectObject;
 class Portal;
+class OnlineMatchLink;
 
 class GameManager : public Component, public SceneSingleton<GameManager>, public FighterMatch {
  public:
@@ -168,6 +169,51 @@ class GameManager : public Component, public SceneSingleton<GameManager>, public
   int maxPlayerInTeamDeathmatch = 4;
   float tempTime = -1;
 
+  // --- online state machine (GameManagerOnline.cpp) ---
+  // Searching: the waiting box (the parent of timeSearchingText) counts up; after
+  // maxTimeWaitingForPlayer + extraTimeWaiting the room closes and the master fills it with
+  // bots, one every 0.6-1.2 s. Then READY!/START! and the rules of the mode.
+  static constexpr int kSoloKillsToWin = 5;
+  static constexpr int kDeathmatchScoreToWin = 15;
+  static constexpr float kZoomPeriod = 45.0f;   // Battle Royale map zoom step
+  static constexpr int kMaxZoom = 4;
+  static constexpr float kNoticeSeconds = 5.0f;
+  static constexpr int kBotNameRange = 100000;  // "PLAYER#" + 0..99999
+  OnlineMatchLink* onlineLink = nullptr;        // set by the online arena manager
+  float timeSearching = 0;
+  float timeHandleSearching = 0;
+  float maxTimeWaitingForPlayer = 10;           // authored per scene
+  int tempScoreTeam1 = 0, tempScoreTeam2 = 0;
+  float timePlaying = 0;
+  int timeCountdown = 0;
+  float timeStart = 0;
+  float timeCheck = 0;
+  float timeHandle1 = 0, timeHandle2 = 0, timeHandle3 = 0;
+  bool isCreateBot = false;
+  float timeCreateBot = 0, maxTimeCreateBot = 0;
+  bool onceTimeCreateBot2 = false;
+  int countAlive = 0;
+  int countZoom = 0;
+  int tempCountKill = 0;
+  Ref<Node> listNotification;                   // where kill notices appear
+  std::string notificationUI;                   // the kill-notice template
+  // Labels of the mode interface (found in mainUI by the child paths of each mode).
+  static std::string ConnectingDots(float secondsSinceLoad);
+  std::string GetConnectingDots() const;
+  void UpdateBattleRoyaleAndIOUI();
+  // Remote calls of the controller (through networkView).
+  void SyncTime_RPC(float value);
+  void SyncScoreTeam_RPC(int idTeam, int value);
+  void SyncTime(float value) { timePlaying = value; }
+  void SyncScoreTeam(int idTeam, int value);
+  void CreateDeathNotification(int idPlayer, const std::string& namePlayer, int viewIdPlayerKilled);
+  // Leaving a match under way (pause, then home or again) counts once as a loss of rating.
+  void CountLeavingAsLoss();
+  bool leftMatch = false;
+  // A search has begun: the Start step waits for it, so a slow connection never counts
+  // down before the room is joined.
+  bool hasSearched = false;
+
  protected:
   void OnCreate() override;
   void OnStart() override;
@@ -187,7 +233,9 @@ class GameManager : public Component, public SceneSingleton<GameManager>, public
   // Registers the participant-number calls on networkView (at creation).
   void BindNumberCalls();
   // Leaves the networking service (online); nothing to do offline.
-  virtual void Disconnect() {}
+  virtual void Disconnect();
+  // Registers the controller's remote calls on networkView (at creation).
+  void BindMatchCalls();
 
  private:
   void ShowOfflineResult();
@@ -196,6 +244,24 @@ class GameManager : public Component, public SceneSingleton<GameManager>, public
   Node* OnlineCardChild(std::initializer_list<int> path) const;
   void CreateBossAt(int spawnIndex);
   void CreateEnemyAt(const std::string& name, int spawnIndex, Node** created);
+  // online state machine
+  void UpdateSearching();
+  void UpdateStart();
+  void UpdatePlaying();
+  void SetStatusText(const std::string& text);
+  void HideStatusBanner();
+  void ShowWaitingBox(bool shown);
+  void PaceBotWhileSearching(bool battleRoyale, bool solo, float dt);
+  void CreateBotWhileSearching(bool battleRoyale, bool solo);
+  void RefreshListPlayer(bool byKills);
+  void CleanUpExplosions();
+  void PlaySolo(float dt);
+  void PlayDeathmatch(float dt);
+  void CreateDeathmatchBot();
+  void DrawDeathmatchInterface();
+  void PlayBattleRoyale(float dt);
+  void PlayIO(float dt);
+  void ApplyMapZoom(int zoom);
 };
 
 }  // namespace arena

@@ -193,6 +193,7 @@ void GameManager::ButtonResume() {
 }
 
 void GameManager::ButtonReturnHome() {
+  CountLeavingAsLoss();
   Time::SetTimeScale(1);
   StartRoutine(TranstationEndScene(kFadeSeconds, "MainMenu"));
   Disconnect();
@@ -200,6 +201,7 @@ void GameManager::ButtonReturnHome() {
 }
 
 void GameManager::ButtonRestart() {
+  CountLeavingAsLoss();
   Time::SetTimeScale(1);
   StartRoutine(TranstationEndScene(kFadeSeconds, "Gameplay"));
   Disconnect();

@@ -172,7 +172,7 @@ Image* AddImage(Node* n, glm::vec4 color) {
 }
 
 // The overhead board: a world canvas that turns to the viewer.
-void BuildCanvas(Node* root, float height) {
+void BuildCanvas(Node* root, float height, bool isAI) {
   Node* canvas = Child("Canvas", root, {0, height + 0.55f, 0});
   canvas->AddComponent<FaceCamera>();
   auto* c = canvas->AddComponent<Canvas>();
@@ -197,6 +197,13 @@ void BuildCanvas(Node* root, float height) {
   Node* armor = UiNode("ArmorBar", bars, centre, {0, 32}, {kBarWidth + 14, kBarHeight + 14});
   AddImage(armor, {0.05f, 0.05f, 0.08f, 0.85f});
   AddImage(UiNode("Fill", armor, left, {7, 0}, {kBarWidth, kBarHeight}), ColorPalette::Armor());
+  if (isAI) {
+    // A bot carries a small tag above its name; it looks like any fighter otherwise.
+    Node* tag = UiNode("BotTag", canvas, centre, {0, -150}, {110, 44});
+    AddImage(tag, {0.55f, 0.58f, 0.66f, 0.95f});
+    auto* text = UiNode("Label", tag, centre, {0, 0}, {110, 44})->AddComponent<Label>("BOT", 34.0f);
+    text->SetColor({0.07f, 0.09f, 0.16f, 1});
+  }
 }
 
 void BuildMiniMapCamera(Node* root) {
@@ -296,7 +303,7 @@ Node* FighterTemplates::Build(int idCharacter, bool isAI) {
   AddMesh(team0, kCylinder, {1.7f, 0.04f, 1.7f}, ColorPalette::Team(0), ColorPalette::TeamGlow(0));
   Node* team1 = Child(L::kTeamMarker1.path, root, {0, 0.03f, 0});
   AddMesh(team1, kCylinder, {1.7f, 0.04f, 1.7f}, ColorPalette::Team(1), ColorPalette::TeamGlow(1));
-  BuildCanvas(root, height);
+  BuildCanvas(root, height, isAI);
   BuildMiniMapCamera(root);
   BuildTornadoPool(root, color);
   BuildHitEffect(root, {1.0f, 0.85f, 0.4f, 1.0f});

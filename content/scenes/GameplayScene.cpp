@@ -1,6 +1,7 @@
 // "Gameplay": the online modes.
 #include "content/scenes/Scenes.h"
 #include "content/match/MatchScreens.h"
+#include "content/match/OnlineHud.h"
 #include "match/GameManager.h"
 #include "platform/core/Node.h"
 #include "platform/net/NetworkView.h"
@@ -23,6 +24,7 @@ void BuildGameplayScene() {
   gm->effectHitGO = MatchScreens::kHitSpark;
   MatchScreens::BuildCommon(*gm);
   MatchScreens::BuildOnlineResult(*gm);
+  OnlineHud::Build(*gm);
   // The status banner shows the connection and the search until the match starts.
   if (Label* status = gm->statusNetworkText.Get())
     if (Node* banner = status->GetNode()->Parent()) banner->SetActive(true);
