@@ -7,6 +7,7 @@
 #include "platform/net/NetworkView.h"
 #include "content/fighters/FighterStage.h"
 #include "content/online/OnlineArena.h"
+#include "network/MatchRoomLink.h"
 #include "platform/ui/Label.h"
 
 namespace arena {
@@ -20,6 +21,7 @@ void BuildGameplayScene() {
   FighterStage::AddCameraAndLight(*gm);
   FighterStage::AddControls(*gm);
   OnlineArena::BuildOnlineWorld(*gm);
+  managers->AddComponent<MatchRoomLink>();
   MatchScreens::RegisterHitSpark();
   gm->effectHitGO = MatchScreens::kHitSpark;
   MatchScreens::BuildCommon(*gm);

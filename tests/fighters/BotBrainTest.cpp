@@ -69,6 +69,12 @@ class RecordingView : public Component, public FighterNetwork {
   }
 };
 
+// A match controller that stays in Playing: the rules of the modes stay out of these tests.
+class PlayingOnly : public GameManager {
+ protected:
+  void UpdateOnline() override {}
+};
+
 class BotBrainTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
@@ -89,7 +95,7 @@ class BotBrainTest : public ::testing::Test {
     // Only the floor, walls and rocks: the objective groups and props stay out.
     for (int i : {0, 1, 2, 6, 7}) arena->GetChild(i)->SetActive(false);
     ASSERT_TRUE(navigation.BuildNavMesh()) << navigation.LastError();
-    gm = Node::Create("GameManager")->AddComponent<GameManager>();
+    gm = Node::Create("GameManager")->AddComponent<PlayingOnly>();
     gm->statusNetwork = GameManager::StatusNetwork::Online;
     gm->statusGame = GameManager::StatusGame::Playing;
   }

@@ -13,6 +13,7 @@
 #include "content/match/MatchScreens.h"
 #include "content/match/OnlineHud.h"
 #include "fighters/FighterNetwork.h"
+#include "fighters/FighterNetworkView.h"
 #include "fighters/Player.h"
 #include "match/GameManager.h"
 #include "match/OnlineMatchLink.h"
@@ -49,6 +50,14 @@ class LocalView : public Component, public FighterNetwork {
   }
   void NetworkDestroy() override { Destroy(GetNode()); }
 };
+
+// The local view stands in for the template's own link to the network.
+LocalView* StandIn(Node* n, int viewId) {
+  if (auto* link = n->GetComponent<FighterNetworkView>()) link->SetEnabled(false);
+  auto* view = n->AddComponent<LocalView>();
+  view->viewId = viewId;
+  return view;
+}
 
 // The room and the arena manager of a master client alone in its room.
 class FakeLink : public Component, public OnlineMatchLink {
@@ -96,7 +105,7 @@ class FakeLink : public Component, public OnlineMatchLink {
     Player* p = n->GetComponent<Player>();
     p->idPlayer = idPlayer;
     p->namePlayer = name;
-    n->AddComponent<LocalView>()->viewId = nextView++;
+    StandIn(n, nextView++);
   }
   void HandleDelaySpawnAI(int idPlayer, int character, const std::string& name, int slot) override {
     StartRoutine(Delayed(idPlayer, character, name, slot));
@@ -165,7 +174,7 @@ class OnlineMatchTest : public ::testing::Test {
     Node* n = Scene::Instantiate(FighterTemplates::PlayerTemplate(0), {0, 0, 0}, glm::quat(1, 0, 0, 0));
     me = n->GetComponent<Player>();
     me->namePlayer = "ME";
-    n->AddComponent<LocalView>()->viewId = 1001;
+    StandIn(n, 1001);
     link->records.push_back({0, "ME", mode == "Battle Royale Mode" ? 2 : -1, 0});
     Frames(1);
     ASSERT_EQ(gm->mainPlayer.Get(), me);
