@@ -26,16 +26,7 @@ namespace arena {
 
 namespace {
 
-enum class Mode { None, Solo, Deathmatch, BattleRoyale, IO };
-
-Mode CurrentMode() {
-  const std::string type = Prefs::GetString(PrefsKeys::TypeGame);
-  if (type == "Solo Mode") return Mode::Solo;
-  if (type == "Deathmatch Mode") return Mode::Deathmatch;
-  if (type == "Battle Royale Mode") return Mode::BattleRoyale;
-  if (type == "IO Mode") return Mode::IO;
-  return Mode::None;
-}
+using Mode = OnlineMode;
 
 constexpr float kRulePeriod = 0.5f;
 constexpr float kSoloBotCheck = 1.0f;
@@ -208,7 +199,7 @@ void GameManager::ShowWaitingBox(bool shown) {
 
 void GameManager::UpdateSearching() {
   hasSearched = true;
-  const Mode mode = CurrentMode();
+  const Mode mode = onlineMode;
   if (mode == Mode::IO || mode == Mode::Deathmatch) {
     isCreateBot = true;
     statusGame = StatusGame::Start;
@@ -282,7 +273,7 @@ void GameManager::CreateBotWhileSearching(bool battleRoyale, bool solo) {
 
 void GameManager::UpdateStart() {
   if (!hasSearched) return;  // the room is not joined yet
-  const Mode mode = CurrentMode();
+  const Mode mode = onlineMode;
   ShowWaitingBox(false);
   if (mode == Mode::Deathmatch || mode == Mode::IO) {
     statusGame = StatusGame::Playing;
@@ -314,7 +305,7 @@ void GameManager::UpdatePlaying() {
     CleanUpExplosions();
     timeCheck = 0;
   }
-  switch (CurrentMode()) {
+  switch (onlineMode) {
     case Mode::Solo: PlaySolo(dt); break;
     case Mode::Deathmatch: PlayDeathmatch(dt); break;
     case Mode::BattleRoyale: PlayBattleRoyale(dt); break;
@@ -556,7 +547,7 @@ void GameManager::CreateDeathNotification(int idPlayer, const std::string& nameP
   SetLabel(notice->GetChild(3), namePlayer);
   const Player* me = mainPlayer.Get();
   Show(notice->GetChild(5), me && me->ViewId() != 0 && viewIdPlayerKilled == me->ViewId());
-  const Mode mode = CurrentMode();
+  const Mode mode = onlineMode;
   const bool sides = mode == Mode::Solo || mode == Mode::Deathmatch;
   Show(notice->GetChild(0), sides && idPlayer == 0);
   Show(notice->GetChild(1), sides && idPlayer != 0);
@@ -590,7 +581,7 @@ void GameManager::CountLeavingAsLoss() {
     return;
   }
   int change = 0;
-  switch (CurrentMode()) {
+  switch (onlineMode) {
     case Mode::Solo: change = -3; break;
     case Mode::Deathmatch: change = -7; break;
     case Mode::BattleRoyale: change = 36 - 7 * std::max(1, SizeRoom()); break;
