@@ -7,6 +7,8 @@
 #include "platform/net/NetworkView.h"
 #include "content/fighters/FighterStage.h"
 #include "content/online/OnlineArena.h"
+#include "match/AutoplayBrain.h"
+#include "match/AutoplayOnline.h"
 #include "network/MatchRoomLink.h"
 #include "platform/ui/Label.h"
 
@@ -30,6 +32,11 @@ void BuildGameplayScene() {
   // The status banner shows the connection and the search until the match starts.
   if (Label* status = gm->statusNetworkText.Get())
     if (Node* banner = status->GetNode()->Parent()) banner->SetActive(true);
+  if (AutoplayBrain::enabled) {
+    Node* autoplay = Node::Create("Autoplay");
+    autoplay->AddComponent<AutoplayBrain>();
+    autoplay->AddComponent<AutoplayOnline>();
+  }
 }
 
 }  // namespace arena
