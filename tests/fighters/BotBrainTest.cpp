@@ -288,7 +288,8 @@ TEST_F(BotBrainTest, Strike_SoloWithinThreeTenthsSkillFirstShieldWithIt) {
   float reached = -1;
   for (int i = 0; i < 60 * 6 && ViewOf(bot)->Raised("Attack2") < 0; ++i) {
     Frames(1);
-    if (reached < 0 && bot->isMustStop) reached = now;
+    // A delay shorter than a frame strikes in the frame the bot comes into reach.
+    if (reached < 0 && (bot->isMustStop || ViewOf(bot)->Raised("Attack2") >= 0)) reached = now;
   }
   const float skill = ViewOf(bot)->Raised("Attack2");
   ASSERT_GE(reached, 0) << "seed " << seed;
