@@ -12,11 +12,7 @@ void FighterNetworkView::OnCreate() {
   player_ = GetNode()->GetComponent<Player>();
   NetworkView* view = view_.Get();
   if (!view) return;
-  for (const std::string& method : Player::Messages().Names()) {
-    view->RegisterCall(method, [this](const net::NetCallInfo& call) {
-      if (Player* player = player_.Get()) player->ReceiveCall(call.method, call.args, call.sender);
-    });
-  }
+  if (Player* player = player_.Get()) view->RegisterCalls(Player::Messages(), player);
 }
 
 int FighterNetworkView::ViewId() const {

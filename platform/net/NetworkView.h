@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/net/NetCallTable.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetStreamObserver.h"
 #include "platform/net/NetViewBinding.h"
@@ -37,6 +38,17 @@ class NetworkView : public Component, public net::NetViewBinding {
   void SetSceneViewId(net::ViewId id) { viewId_ = id; }
 
   void RegisterCall(const std::string& method, CallHandler handler) { handlers_[method] = std::move(handler); }
+  // Registers every message of `table` (NetCallTable.h) for `owner`, a component: each call is
+  // unpacked and checked by the table (this view's id is the receiving id) and dropped once the
+  // owner is gone.
+  template <class Owner>
+  void RegisterCalls(const net::CallTable<Owner>& table, Owner* owner) {
+    Ref<Owner> target(owner);
+    for (const std::string& method : table.Names())
+      RegisterCall(method, [this, &table, target](const net::NetCallInfo& call) {
+        if (Owner* o = target.Get()) table.Dispatch(*o, call.method, call.args, call.sender, viewId_);
+      });
+  }
   // Sends a call through this view (the view's service must be in a room).
   net::NetClient::Status Call(const std::string& method, net::CallTarget target, net::NetArgs args = {});
 
