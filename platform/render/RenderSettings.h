@@ -18,8 +18,9 @@ class RenderSettings {
   static inline float shadowDistance = 60.0f;  // shadows are drawn up to this far from the camera
   static inline int shadowResolution = 2048;   // [Limits: 256..4096]
   static inline int antiAliasing = 0;          // multisample count: 0, 2 or 4 (1 -> 0, 3 -> 2, more -> 4)
-  // Fraction of each camera's pixel size the 3D scene is drawn at before it is stretched
-  // into the viewport (the interface always draws at full size). [Limits: 0.25..1]
+  // Fraction of each window camera's pixel size the 3D scene is drawn at before it is
+  // stretched into the viewport (the interface, and cameras that draw into a picture, keep
+  // their full size). [Limits: 0.25..1]
   static inline float renderScale = 1.0f;
 
   // Scene pixels for a viewport extent at the current render scale (at least 1).

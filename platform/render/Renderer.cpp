@@ -590,7 +590,10 @@ void Renderer::Impl::RenderCamera(Camera& camera, bool isMain, const std::vector
   }
 
   // --- scene pass ---
-  SceneTarget& target = SceneTargetFor(RenderSettings::ScaledExtent(rect.z), RenderSettings::ScaledExtent(rect.w),
+  // Cameras that draw into a picture (portraits, the mini-map) keep their full size.
+  const bool scaled = camera.targetTexture == 0;
+  SceneTarget& target = SceneTargetFor(scaled ? RenderSettings::ScaledExtent(rect.z) : rect.z,
+                                       scaled ? RenderSettings::ScaledExtent(rect.w) : rect.w,
                                        RenderSettings::EffectiveSamples(RenderSettings::antiAliasing));
   glBindFramebuffer(GL_FRAMEBUFFER, target.DrawFbo());
   glViewport(0, 0, target.width, target.height);

@@ -54,6 +54,14 @@ TEST_F(OffscreenTest, QualityZeroAndFive_DrawDifferentPictures) {
   EXPECT_LT(underHigh, openHigh - 0.2f);
   // The vignette darkens the corners at level 5.
   EXPECT_LT(Luma(Patch(high, 3, 3)), Luma(Patch(low, 3, 3)) - 0.02f);
+  // The render scale draws the 3D view coarser and stretches it to the whole window.
+  QualityLevels::Apply(2);
+  const std::vector<uint8_t> full = Frame(2);
+  RenderSettings::renderScale = 0.25f;
+  const std::vector<uint8_t> coarse = Frame(2);
+  EXPECT_EQ(coarse.size(), full.size());
+  EXPECT_GT(Difference(full, coarse), 0.001f);
+  EXPECT_NEAR(Luma(Patch(coarse, int(open.x), int(open.y))), Luma(Patch(full, int(open.x), int(open.y))), 0.05f);
 }
 
 }  // namespace
