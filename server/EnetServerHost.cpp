@@ -240,6 +240,9 @@ void EnetServerHost::HandleEvent(ENetEvent& e) {
         return;
       }
       count += 1;
+      // A peer that vanished gives its slot (and its address's share) back after 5-10 s of
+      // silence, as the client gives up on the server, not after ENet's default 30 s.
+      enet_peer_timeout(e.peer, 0, 5000, 10000);
       PeerId id = nextPeer_++;
       e.peer->data = reinterpret_cast<void*>(uintptr_t(id));
       peers_[id] = e.peer;
