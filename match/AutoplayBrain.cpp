@@ -6,9 +6,13 @@
 
 #include "fighters/Player.h"
 #include "match/GameManager.h"
+#include "match/offline/Captive.h"
 #include "match/offline/Enemy.h"
+#include "match/offline/OfflineAgent.h"
 #include "match/offline/Portal.h"
+#include "match/offline/ProtectObject.h"
 #include "match/offline/SupportProp.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
@@ -76,7 +80,8 @@ void AutoplayBrain::Think(GameManager& gm, Player& me) {
   const glm::vec3 from = me.GetNode()->Position();
   const bool hurt = me.maxHP > 0 && me.hp < me.maxHP * hurtShare;
   glm::vec3 goal;
-  bool go = false;
+  bool go = false, strikeGoal = false;
+  float stopAt = reach;
   // Too many around and no shield: break away, then turn and fight the ones that follow.
   if (s.crowd >= crowdCount && !ShieldReady(gm) && timeRetreat_ < -retreatRest) timeRetreat_ = retreatSeconds;
   if (timeRetreat_ > 0 && s.crowd > 0) {
@@ -86,30 +91,132 @@ void AutoplayBrain::Think(GameManager& gm, Player& me) {
     if (glm::length(home) > 1e-3f) away += glm::normalize(home) * std::min(1.0f, glm::length(home) / 20.0f);
     goal = from + away * 10.0f;
     go = true;
+    stopAt = 0;
   } else if (hurt && FindHealthPack(from, &goal)) {
+    go = true;
+    stopAt = 0;
+  } else if (s.hasEnemy && s.nearest < engageRadius) {
+    goal = s.enemy;
+    go = true;
+  } else if (Objective(gm, me, s, &goal, &stopAt, &strikeGoal)) {
     go = true;
   } else if (s.hasEnemy) {
     goal = s.enemy;
     go = true;
-  } else {
-    go = FindPortal(from, &goal);
+  } else if (FindPortal(from, &goal)) {
+    go = strikeGoal = true;
+    stopAt = portalReach * 0.6f;
   }
   if (!go) {
     ReleaseAll();
     return;
   }
   const bool fighting = timeRetreat_ <= 0;
-  Steer(gm, me, goal, fighting ? reach : 0.0f);
-  if (fighting && s.inReach) {
+  const float distance = Distance(goal, from);
+  // Far from the goal, head for the next corner of the walkable path; close, face it.
+  const glm::vec3 aim = distance > stopAt + cornerReached ? NextCorner(from, goal) : goal;
+  Steer(gm, me, aim, distance > stopAt);
+  const glm::vec3 forward = glm::normalize(Flat(me.GetNode()->Forward()) + glm::vec3(0, 0, 1e-6f));
+  const glm::vec3 toGoal = distance > 1e-4f ? Flat(goal - from) / distance : forward;
+  const bool goalInReach = strikeGoal && distance < portalReach &&
+                           glm::dot(toGoal, forward) > std::cos(glm::radians(strikeDegrees));
+  if (fighting && (s.inReach || goalInReach)) {
     Click(NodeOf(gm.attackButton2));                             // the normal strike
     if (me.isAttackWindReady) Click(NodeOf(gm.attackButton1));   // the skill, once charged
   }
   if ((hurt && s.nearest < reach * 2) || s.crowd >= crowdCount) Click(NodeOf(gm.defenseButton));
 }
 
-void AutoplayBrain::Steer(GameManager& gm, Player& me, const glm::vec3& goal, float stopAt) {
+bool AutoplayBrain::Objective(GameManager& gm, const Player& me, const Sight& s, glm::vec3* goal, float* stopAt,
+                              bool* strikeGoal) const {
+  const glm::vec3 from = me.GetNode()->Position();
+  if (gm.statusNetwork != GameManager::StatusNetwork::Offline) return false;
+  switch (gm.typeOffline) {
+    case GameManager::TypeOffline::Rescue: {
+      // Into the nearest closed cage; with every cage open, onto the pad with the followers.
+      float bestCage = std::numeric_limits<float>::max(), farthest = 0;
+      glm::vec3 straggler{0.0f};
+      bool following = false;
+      for (Captive* c : FindAll<Captive>()) {
+        if (c->isDisable) continue;
+        const glm::vec3 at = c->GetNode()->Position();
+        const float d = Distance(at, from);
+        if (c->isArrested) {
+          if (d < bestCage) {
+            bestCage = d;
+            *goal = at;
+          }
+        } else {
+          following = true;
+          if (d > farthest) {
+            farthest = d;
+            straggler = at;
+          }
+        }
+      }
+      *stopAt = 0;
+      if (bestCage < std::numeric_limits<float>::max()) return true;
+      if (!following) return false;
+      if (farthest > straggleDistance) {  // go back towards the one left behind
+        *goal = straggler;
+        *stopAt = Captive::kStandDistance;
+        return true;
+      }
+      for (BoxCollider* box : FindAll<BoxCollider>())
+        if (box->GetNode()->CompareTag("Helicopter")) {
+          *goal = box->GetNode()->Position();
+          return true;
+        }
+      return false;
+    }
+    case GameManager::TypeOffline::Destroy:
+      if (!FindPortal(from, goal)) return false;
+      *strikeGoal = true;
+      *stopAt = portalReach * 0.6f;
+      return true;
+    case GameManager::TypeOffline::Protect: {
+      // The zombie closest to a standing generator, when one comes near; else guard the nearest.
+      std::vector<glm::vec3> generators;
+      for (ProtectObject* p : FindAll<ProtectObject>())
+        if (!p->isDestroy) generators.push_back(p->GetNode()->Position());
+      if (generators.empty()) return false;
+      float best = guardRadius;
+      bool threat = false;
+      for (Enemy* e : FindAll<Enemy>()) {
+        if (e->isDeath) continue;
+        const glm::vec3 at = e->GetNode()->Position();
+        for (const glm::vec3& g : generators)
+          if (const float d = Distance(at, g); d < best) {
+            best = d;
+            *goal = at;
+            threat = true;
+          }
+      }
+      if (threat) return true;
+      float nearest = std::numeric_limits<float>::max();
+      for (const glm::vec3& g : generators)
+        if (const float d = Distance(g, from); d < nearest) {
+          nearest = d;
+          *goal = g;
+        }
+      *stopAt = 4.0f;
+      return !s.hasEnemy || s.nearest > guardRadius;
+    }
+    default:
+      return false;
+  }
+}
+
+glm::vec3 AutoplayBrain::NextCorner(const glm::vec3& from, const glm::vec3& goal) {
+  if (!OfflineAgent::FindPath(from, goal, corners_) || corners_.size() < 2) return goal;
+  for (size_t i = 1; i < corners_.size(); ++i)
+    if (Distance(corners_[i], from) > cornerReached || i + 1 == corners_.size()) return corners_[i];
+  return goal;
+}
+
+void AutoplayBrain::Steer(GameManager& gm, Player& me, const glm::vec3& aim, bool run) {
   Node* body = me.GetNode();
-  const glm::vec3 to = Flat(goal - body->Position());
+  const glm::vec3 to = Flat(aim - body->Position());
   const float distance = glm::length(to);
   const glm::vec3 forward = glm::normalize(Flat(body->Forward()) + glm::vec3(0, 0, 1e-6f));
   const glm::vec3 dir = distance > 1e-4f ? to / distance : forward;
@@ -121,7 +228,7 @@ void AutoplayBrain::Steer(GameManager& gm, Player& me, const glm::vec3& goal, fl
   if (!turnLeft) Hold(gm.rotateLeftButton.Get(), false, &left_);
   Hold(gm.rotateRightButton.Get(), turnRight, &right_);
   Hold(gm.rotateLeftButton.Get(), turnLeft, &left_);
-  Hold(gm.runButton.Get(), distance > stopAt && off < runAimDegrees, &run_);
+  Hold(gm.runButton.Get(), run && off < runAimDegrees, &run_);
 }
 
 bool AutoplayBrain::ShieldReady(GameManager& gm) const {

@@ -56,5 +56,9 @@ bool OfflineAgent::RebuildNavMesh() {
   return world && world->BuildNavMesh();
 }
 
+bool OfflineAgent::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners) {
+  NavigationWorld* world = NavigationWorld::Current();
+  return world && !world->Mesh().Empty() && world->Mesh().FindPath(from, to, corners);
+}
 
 }  // namespace arena

@@ -2,6 +2,8 @@
 // The navigation agent of an offline actor (enemy or captive), reached through its node.
 // Every call does nothing (or answers false) when the node carries no agent, so actors
 // built without navigation (tests of pure logic, a level without a mesh) still run.
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Object.h"
@@ -28,6 +30,10 @@ class OfflineAgent {
   // cages and portals of other objectives) calls this so that no hidden object leaves a
   // hole in the walkable area. False without a mesh (or without navigation).
   static bool RebuildNavMesh();
+  // The corners of the shortest walkable path from `from` to `to` (both ends included; an
+  // unreachable end gives the path to the nearest reachable point). False without a mesh
+  // or when `from` is off it.
+  static bool FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners);
 };
 
 }  // namespace arena

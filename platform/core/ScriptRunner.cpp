@@ -56,6 +56,20 @@ void RegisterBuiltins(std::map<std::string, ScriptRunner::CommandInfo>& r) {
                      [](const std::vector<std::string>& args) {
                        return args.size() > 1 ? CheckSeconds(args[1]) : std::string();
                      }};
+  r["wait-active"] = {1, 2, false, "wait-active PATH [TIMEOUT]", [](ScriptRunner::Call& call) {
+                        double timeout = 30;
+                        if (call.args.size() > 1 && (!ParseNumber(call.args[1], timeout) || timeout < 0))
+                          return R::Fail("not a number of seconds: " + call.args[1]);
+                        Node* node = Scene::LoadPending() ? nullptr : Scene::Find(call.args[0]);
+                        if (node && node->ActiveInHierarchy()) return R::Done();
+                        if (Time::UnscaledTime() - call.startTime > timeout)
+                          return R::Fail(Str(call.args[0], node ? " still hidden" : " not found", " after ", timeout,
+                                             " s"));
+                        return R::Wait();
+                      },
+                      [](const std::vector<std::string>& args) {
+                        return args.size() > 1 ? CheckSeconds(args[1]) : std::string();
+                      }};
   r["expect-scene"] = {1, 1, false, "expect-scene NAME", [](ScriptRunner::Call& call) {
                          if (Scene::ActiveSceneName() == call.args[0]) return R::Done();
                          return R::Fail(Str("the scene is '", Scene::ActiveSceneName(), "'"));

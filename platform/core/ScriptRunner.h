@@ -1,7 +1,8 @@
 #pragma once
 // Runs an automation script against the live game, one command after another; a command
 // may wait over several frames. Lines:
-//   wait SECONDS | wait-scene NAME [TIMEOUT] | expect-scene NAME | expect-active PATH true|false
+//   wait SECONDS | wait-scene NAME [TIMEOUT] | wait-active PATH [TIMEOUT] | expect-scene NAME
+//   expect-active PATH true|false
 //   log TEXT | quit            (built in)
 // Other layers register further commands (click, screenshot, expect-pref, ...). Blank
 // lines (any white space) and lines starting with '#' are skipped. An argument with spaces

@@ -56,6 +56,27 @@ TEST_F(ScriptTest, WaitScene_FollowsALoadAndTimesOut) {
   EXPECT_EQ(engine.ExitCode(), 1);
 }
 
+TEST_F(ScriptTest, WaitActive_WaitsForANodeToShowAndTimesOut) {
+  ASSERT_TRUE(Load("wait-active Root/Shown 1\nwait-active Root/Hidden 5\nwait-active Root/Missing 0.5\n"));
+  struct Reveal : Component {
+    float at = 0;
+    void OnUpdate() override {
+      at += Time::DeltaTime();
+      if (at > 2) GetNode()->Parent()->GetChild(1)->SetActive(true);
+    }
+  };
+  Scene::Find("Root/Shown")->AddComponent<Reveal>();
+  RunToEnd();
+  EXPECT_TRUE(runner.Failed());
+  EXPECT_NE(runner.FailureMessage().find("test.script:3: wait-active Root/Missing 0.5: Root/Missing not found after 0.5 s"),
+            std::string::npos)
+      << runner.FailureMessage();
+  EXPECT_GE(Time::UnscaledTime(), 2.5);
+  std::string error;
+  EXPECT_FALSE(Load("wait-active Root/Hidden soon\n", &error));
+  EXPECT_NE(error.find("not a number of seconds"), std::string::npos) << error;
+}
+
 TEST_F(ScriptTest, FailedExpectation_NamesTheLineAndWhatWasFound) {
   ASSERT_TRUE(Load("expect-scene First\nexpect-active Root/Hidden true\nquit\n"));
   RunToEnd();
