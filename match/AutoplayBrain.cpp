@@ -95,7 +95,7 @@ void AutoplayBrain::Think(GameManager& gm, Player& me) {
   } else if (hurt && FindHealthPack(from, &goal)) {
     go = true;
     stopAt = 0;
-  } else if (s.hasEnemy && s.nearest < engageRadius) {
+  } else if (s.hasEnemy && s.nearest < (gm.typeOffline == GameManager::TypeOffline::Destroy ? reach : engageRadius)) {
     goal = s.enemy;
     go = true;
   } else if (Objective(gm, me, s, &goal, &stopAt, &strikeGoal)) {
@@ -250,12 +250,15 @@ bool AutoplayBrain::FindHealthPack(const glm::vec3& from, glm::vec3* at) const {
 }
 
 bool AutoplayBrain::FindPortal(const glm::vec3& from, glm::vec3* at) const {
+  // The most damaged standing portal first (so strikes are not shared between two), then
+  // the nearest.
   float best = std::numeric_limits<float>::max();
   for (Portal* p : FindAll<Portal>()) {
     if (p->isDestroy) continue;
-    const float d = Distance(p->GetNode()->Position(), from);
-    if (d < best) {
-      best = d;
+    const float share = p->maxHP > 0 ? p->hp / p->maxHP : 1.0f;
+    const float score = share * 1000.0f + Distance(p->GetNode()->Position(), from);
+    if (score < best) {
+      best = score;
       *at = p->GetNode()->Position();
     }
   }
