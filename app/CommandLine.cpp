@@ -59,6 +59,9 @@ const char* UsageText() {
   --server HOST:PORT    room server for the online modes (default: local, started if needed)
   --autoplay            the local fighter plays by itself
   --debug-draw          draw colliders, triggers and navigation meshes
+  --ads-fill RATE       chance (0-1) that a rewarded video loads (default 1)
+  --ads-delay S         seconds a rewarded video takes to load (default 0.5)
+  --ads-offline         rewarded videos fail to load with a network error
   --quiet               print warnings and errors only
   --help                this text
 )";
@@ -79,6 +82,19 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string* error) {
       {"--autoplay", {false, [&](const std::string&) { return o.autoplay = true; }}},
       {"--debug-draw", {false, [&](const std::string&) { return o.debugDraw = true; }}},
       {"--quiet", {false, [&](const std::string&) { return o.quiet = true; }}},
+      {"--ads-offline", {false, [&](const std::string&) { return o.adsOffline = true; }}},
+      {"--ads-fill", {true, [&](const std::string& v) {
+         double rate = 0;
+         if (!ToDouble(v, rate) || !(rate >= 0 && rate <= 1)) return false;
+         o.adsFill = static_cast<float>(rate);
+         return true;
+       }}},
+      {"--ads-delay", {true, [&](const std::string& v) {
+         double s = 0;
+         if (!ToDouble(v, s) || !(s >= 0 && s <= 600)) return false;
+         o.adsDelay = static_cast<float>(s);
+         return true;
+       }}},
       {"--help", {false, [&](const std::string&) { return o.help = true; }}},
       {"--data-dir", {true, [&](const std::string& v) { return !(o.dataDir = v).empty(); }}},
       {"--scene", {true, [&](const std::string& v) { return !(o.scene = v).empty(); }}},

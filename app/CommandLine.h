@@ -30,6 +30,10 @@ struct Options {
   bool autoplay = false;
   bool quiet = false;
   bool debugDraw = false;
+  // The simulated ads service.
+  float adsFill = 1.0f;      // chance that a rewarded video loads, 0-1
+  float adsDelay = 0.5f;     // seconds a load takes
+  bool adsOffline = false;   // every load fails with a network error
 };
 
 // Parses argv. Returns false with *error set on a bad command line.

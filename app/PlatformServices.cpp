@@ -11,6 +11,7 @@
 #include "platform/nav/NavigationWorld.h"
 #include "platform/audio/AudioService.h"
 #include "platform/net/NetSession.h"
+#include "platform/ads/AdsService.h"
 #include "platform/ui/UiAutomation.h"
 #include "platform/ui/UiService.h"
 
@@ -79,6 +80,12 @@ bool PlatformServices::Create(Engine& engine, const Options& options, std::strin
                                           std::move(network.clock));
   engine.AddService(&network_->Service());
   // --- ads ---
+  AdsSettings ads;
+  ads.fillRate = options.adsFill;
+  ads.loadDelay = options.adsDelay;
+  ads.offline = options.adsOffline;
+  ads.seed = options.seed ? *options.seed : 1;
+  Add(engine, std::make_unique<AdsService>(ads));
   return true;
 }
 

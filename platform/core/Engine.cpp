@@ -77,6 +77,7 @@ void Engine::RunPhysicsSteps(float scaledDelta) {
 void Engine::RunFrame(float unscaledDelta) {
   MakeCurrent();
   for (EngineService* s : services_) s->PollEvents();
+  if (sceneSuspended_) return RunSuspendedFrame(unscaledDelta);
   Time::BeginFrame(unscaledDelta);
   Scene::RunStarts();
   RunPhysicsSteps(Time::DeltaTime());
@@ -93,6 +94,14 @@ void Engine::RunFrame(float unscaledDelta) {
     Scene::ProcessPendingLoad();
     accumulator_ = 0;
   }
+}
+
+void Engine::RunSuspendedFrame(float unscaledDelta) {
+  Time::BeginFrame(unscaledDelta, false);
+  for (EngineService* s : services_) s->AfterUpdate(0.0f);
+  for (EngineService* s : services_) s->Render();
+  for (EngineService* s : services_) s->EndFrame();
+  Time::EndFrame();
 }
 
 void Engine::LoadSceneNow(const std::string& name) {

@@ -12,6 +12,12 @@
 // World.h). Several engines may live at once (several game clients in one test); the one
 // whose world is current is Engine::Current(), and RunFrame makes its own world current for
 // the frame and leaves it current afterwards.
+//
+// While the scene is suspended (a full-screen video of the ads service is in front of the
+// game, as another application's window would be) a frame runs only the services: input
+// events -> services' after-update work (with a frame time of 0) -> render -> services' end
+// of frame. The scene gets no starts, physics steps, per-frame steps or routines, game time
+// stands still (unscaled time goes on), and a pending scene load waits.
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +71,9 @@ class Engine {
   bool QuitRequested() const { return quitRequested_; }
   int ExitCode() const { return exitCode_; }
   void NotifyApplicationPause(bool paused);
+  // Takes effect from the next frame on; see the top of this file.
+  void SuspendScene(bool suspended) { sceneSuspended_ = suspended; }
+  bool SceneSuspended() const { return sceneSuspended_; }
 
   // Physics steps run so far (tests and benchmarks).
   long PhysicsStepCount() const { return physicsSteps_; }
@@ -77,10 +86,12 @@ class Engine {
   std::unique_ptr<World> ownWorld_;  // empty when this engine runs the default world
   World* world_ = nullptr;
   void RunPhysicsSteps(float scaledDelta);
+  void RunSuspendedFrame(float unscaledDelta);
   std::vector<EngineService*> services_;
   float accumulator_ = 0;
   long physicsSteps_ = 0;
   bool quitRequested_ = false;
+  bool sceneSuspended_ = false;
   int exitCode_ = 0;
 };
 

@@ -40,11 +40,11 @@ void Time::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
 bool Time::InPhysicsStep() { return S().inPhysicsStep; }
 bool Time::InFrame() { return S().inFrame; }
 
-void Time::BeginFrame(float unscaledDelta) {
+void Time::BeginFrame(float unscaledDelta, bool sceneRuns) {
   unscaledDelta = std::clamp(unscaledDelta, 0.0f, kMaxFrame);
   S().inFrame = true;
   S().unscaledDelta = unscaledDelta;
-  S().delta = unscaledDelta * S().scale;
+  S().delta = sceneRuns ? unscaledDelta * S().scale : 0.0f;
   S().unscaledTime += unscaledDelta;
   S().gameTime += S().delta;
 }

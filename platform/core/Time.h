@@ -30,7 +30,8 @@ class Time {
  private:
   friend class Engine;
   friend class Scene;
-  static void BeginFrame(float unscaledDelta);
+  // sceneRuns false: a frame of a suspended scene (frame time 0, game time stands still).
+  static void BeginFrame(float unscaledDelta, bool sceneRuns = true);
   static void EndFrame();
   static void SetInPhysicsStep(bool inStep);
   static void ResetLevelTime();

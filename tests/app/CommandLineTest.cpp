@@ -33,6 +33,17 @@ TEST(CommandLine, GoodFlagsAreRead) {
   EXPECT_TRUE(o.dumpTree);
 }
 
+TEST(CommandLine, AdsSettingsAreRead) {
+  Options o;
+  std::string error;
+  EXPECT_FLOAT_EQ(o.adsFill, 1.0f);
+  EXPECT_LE(o.adsDelay, 1.0f);  // a video is ready within a second by default
+  ASSERT_TRUE(Parse({"--ads-fill", "0.25", "--ads-delay=3", "--ads-offline"}, o, &error)) << error;
+  EXPECT_FLOAT_EQ(o.adsFill, 0.25f);
+  EXPECT_FLOAT_EQ(o.adsDelay, 3.0f);
+  EXPECT_TRUE(o.adsOffline);
+}
+
 TEST(CommandLine, BadFlagsAndValuesAreRefused) {
   struct Case {
     std::vector<std::string> args;
@@ -52,6 +63,9 @@ TEST(CommandLine, BadFlagsAndValuesAreRefused) {
       {{"--frame-time", "1e-30"}, "bad value for --frame-time: '1e-30'"},
       {{"--frame-time", "nan"}, "bad value for --frame-time: 'nan'"},
       {{"--headless=yes"}, "option --headless takes no value"},
+      {{"--ads-fill", "1.5"}, "bad value for --ads-fill: '1.5'"},
+      {{"--ads-fill", "nan"}, "bad value for --ads-fill: 'nan'"},
+      {{"--ads-delay", "-2"}, "bad value for --ads-delay: '-2'"},
   };
   for (const Case& c : cases) {
     Options o;
