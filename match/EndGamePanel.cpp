@@ -25,6 +25,16 @@ void EndGamePanel::OnDestroy() {
 
 void EndGamePanel::OnStart() { Pay(); }
 
+Button* EndGamePanel::TripleButton() const {
+  Label* extra = extraMoneyText.Get();
+  Node* parent = extra ? extra->GetNode()->Parent() : nullptr;
+  return parent ? parent->GetComponent<Button>() : nullptr;
+}
+
+void EndGamePanel::OnUpdate() {
+  if (Button* b = TripleButton()) b->SetInteractable(!tripled_ && SaveData::IsFlagSet(PrefsKeys::RequestRewardAds));
+}
+
 void EndGamePanel::Pay() {
   if (paid_) return;
   paid_ = true;
@@ -62,9 +72,7 @@ void EndGamePanel::Pay() {
 void EndGamePanel::WatchAdsX3Money() {
   if (tripled_) return;
   tripled_ = true;
-  if (Label* extra = extraMoneyText.Get())
-    if (Node* parent = extra->GetNode()->Parent())
-      if (Button* b = parent->GetComponent<Button>()) b->SetInteractable(false);
+  if (Button* b = TripleButton()) b->SetInteractable(false);
   Write(moneyText, MoneyLine(3 * money));
   Prefs::SetInt(PrefsKeys::Money, Prefs::GetInt(PrefsKeys::Money) + 2 * Prefs::GetInt(PrefsKeys::MoneyResult));
 }

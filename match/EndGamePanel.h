@@ -2,7 +2,8 @@
 // An offline result screen (the level result or the survival result). The match controller
 // sets statusEndGame and shows the screen; the first time the screen runs it pays the match
 // money into "Money" (and "MoneyResult"), unlocks the next level on a Level win, and fills
-// its labels. The tripled-money video adds twice the match money once more.
+// its labels. The tripled-money video adds twice the match money once more; its button can
+// be pressed only while a video is ready and the money has not been tripled yet.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -12,6 +13,7 @@
 namespace arena {
 
 class Label;
+class Button;
 
 class EndGamePanel : public Component, public SceneSingleton<EndGamePanel> {
  public:
@@ -36,10 +38,12 @@ class EndGamePanel : public Component, public SceneSingleton<EndGamePanel> {
  protected:
   void OnCreate() override;
   void OnStart() override;
+  void OnUpdate() override;
   void OnDestroy() override;
 
  private:
   void Pay();
+  Button* TripleButton() const;
   bool paid_ = false;
   bool tripled_ = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/core/Random.h"
 #include "platform/prefs/Prefs.h"
 #include "save/PrefsKeys.h"
+#include "save/RewardedVideoAds.h"
 
 namespace arena {
 
@@ -64,8 +65,7 @@ void GameManager::OnUpdate() {
   if (isEndGame) RunEndSequence();
 }
 
-// Loading a rewarded video joins here with the ads service.
-void GameManager::RequestRewardedVideo() {}
+void GameManager::RequestRewardedVideo() { RequestRewardAdNormal(); }
 
 
 }  // namespace arena

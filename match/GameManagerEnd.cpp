@@ -13,7 +13,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScreenFade.h"
 #include "platform/ui/Label.h"
+#include "platform/prefs/PrefsStore.h"
 #include "save/PrefsKeys.h"
+#include "save/RewardedVideoAds.h"
 #include "settings/SoundManager.h"
 
 namespace arena {
@@ -160,6 +162,7 @@ Routine GameManager::HandleAnimationEndGameUI(bool bonus) {
   if (Node* marker = OnlineCardChild({10, 1, 0, 1})) marker->SetActive(bonus);
   SetLabel(OnlineCardChild({10, 1, 0, 2}), std::to_string(bonus ? 2 * goldReceive : goldReceive));
   Prefs::SetInt(PrefsKeys::Money, Prefs::GetInt(PrefsKeys::Money) + goldReceive);
+  if (bonus) Prefs::Current().CommitDurable();  // the reward of a watched video is kept at once
   if (Node* n = OnlineCardChild({11, 2}))
     if (Button* b = n->GetComponent<Button>())
       b->SetInteractable(!bonus && Prefs::GetString(PrefsKeys::RequestRewardAds) == "OK");
@@ -167,7 +170,7 @@ Routine GameManager::HandleAnimationEndGameUI(bool bonus) {
 
 void GameManager::ButtonWathAdsToClaimX2() {
   Prefs::SetInt(PrefsKeys::VideoAdRewarded, 1);
-  // Showing the rewarded video joins here with the ads service.
+  ShowRewardAdNormal();
   PlayClick();
 }
 
@@ -175,7 +178,7 @@ void GameManager::HandleWathAdsToClaimX2() { StartRoutine(HandleAnimationEndGame
 
 void GameManager::ButtonWathAdsToClaimX3Offline() {
   Prefs::SetInt(PrefsKeys::VideoAdRewarded, 3);
-  // Showing the rewarded video joins here with the ads service.
+  ShowRewardAdNormal();
   PlayClick();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenFade.h"
 #include "save/PrefsKeys.h"
+#include "save/RewardedVideoAds.h"
 #include "save/SaveData.h"
 #include "settings/SoundManager.h"
 
@@ -98,7 +99,7 @@ void MainMenu::OnStart() {
   fadeIn_ = StartRoutine(FadeIn(bgTranstation, 1.0f));
   StartRoutine(HidePortraitModels());
   UpdateMainMenuUI();
-  // The rewarded video is requested here once the ads service exists.
+  RequestRewardAdNormal();
 }
 
 void MainMenu::SetProfileLabels() {
@@ -242,11 +243,15 @@ Routine MainMenu::HidePortraitModels() {
 
 void MainMenu::OnClickWatchAdToReciveMoney() {
   Prefs::SetInt(PrefsKeys::VideoAdRewarded, 0);
+  ShowRewardAdNormal();
   PlayClick();
 }
 
 void MainMenu::OnClickWatchAdToTryCharacter() {
+  // The trial goes to the character shown when the button was pressed.
+  Prefs::SetInt(PrefsKeys::IDCharacterTry, Prefs::GetInt(PrefsKeys::CurrentCharacter));
   Prefs::SetInt(PrefsKeys::VideoAdRewarded, 2);
+  ShowRewardAdNormal();
   PlayClick();
 }
 

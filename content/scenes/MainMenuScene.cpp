@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/ads/AdsContent.h"
 #include "content/menus/GameDatabase.h"
 #include "content/menus/ProgressionPages.h"
 #include "content/scenes/CharacterScreenContent.h"
@@ -420,6 +421,7 @@ void BuildMainMenuScene() {
   SettingsContent::AddSceneSettings();
   SettingsContent::AddMenuMusic();
   BuildGameDatabase();
+  AdsContent::BuildAdManager();
 
   BuildStage(menu);
   Node* canvas = MakeCanvas("Canvas");

@@ -43,7 +43,11 @@ TEST_F(EndOfMatchTest, LevelWin_PaysUnlocksTheNextLevelAndTriplesOnceByVideo) {
   Seconds(3);  // shown once: nothing more is paid
   EXPECT_EQ(Prefs::GetInt("Money"), 7538);
 
-  Scene::Find("MatchCanvas/LevelResult/Window/ExtraMoney")->GetComponent<Button>()->Click();
+  Button* extra = Scene::Find("MatchCanvas/LevelResult/Window/ExtraMoney")->GetComponent<Button>();
+  EXPECT_FALSE(extra->Interactable()) << "no video is loaded";
+  Prefs::SetString("RequestRewardAds", "OK");
+  Frames(1);
+  extra->Click();
   EXPECT_EQ(Prefs::GetInt("VideoAdRewarded"), 3);
   Panel("LevelResult")->WatchAdsX3Money();
   EXPECT_EQ(Prefs::GetInt("Money"), 7500 + 114);
