@@ -21,23 +21,22 @@ AdManager::AdManager() = default;
 AdManager::~AdManager() = default;
 
 void AdManager::OnCreate() {
-  if (Instance && Instance != this) {
+  if (!RegisterFirstInstance()) {
     duplicate_ = true;
     Destroy(GetNode());
     return;
   }
-  Instance = this;
-  RewardedVideoAds::Current = this;
+  World::Current().Set<RewardedVideoAds>(this);
   Prefs::SetString(PrefsKeys::RequestRewardAds, "");  // no video is ready when the application starts
   GetNode()->SetPersistent(true);
 }
 
 void AdManager::OnDestroy() {
-  if (duplicate_ || Instance != this) return;
+  if (duplicate_) return;
   DestroyVideo();
-  Prefs::SetString(PrefsKeys::RequestRewardAds, "");
-  Instance = nullptr;
-  if (RewardedVideoAds::Current == this) RewardedVideoAds::Current = nullptr;
+  Prefs::SetString(PrefsKeys::RequestRewardAds, "");  // no video survives the application
+  UnregisterInstance();
+  World::ClearEverywhere<RewardedVideoAds>(this);
 }
 
 int AdManager::ReturnNowTimeBySecond() { return Application::Now().SecondsOfDay(); }

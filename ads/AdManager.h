@@ -20,15 +20,15 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "platform/core/World.h"
 #include "save/RewardedVideoAds.h"
 
 namespace arena {
 
 class RewardedVideo;
 
-class AdManager : public Component, public RewardedVideoAds {
+class AdManager : public Component, public SceneSingleton<AdManager>, public RewardedVideoAds {
  public:
-  static inline AdManager* Instance = nullptr;
   static constexpr int kMoneyReward = 800;
   static constexpr float kPayoutDelay = 1.0f;
 

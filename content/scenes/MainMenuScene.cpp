@@ -162,6 +162,7 @@ void BuildProfile(MainMenu* menu, Node* canvas) {
   Node* play = Rect("Play", freeMoney->GetNode(), Anchor::Left, {14, 0}, {48, 48});
   AddIcon(play, IconAtlas::Icon::Play, pal::kWhite);
   OnClick(freeMoney, [menu] { menu->OnClickWatchAdToReciveMoney(); });
+  AdsContent::MarkVideoOffer(freeMoney);
   Button* settings = MakeButton("Setting", canvas, Anchor::TopRight, {-30, 34}, {96, 84}, "", pal::kPanelLight);
   Node* gear = Rect("Gear", settings->GetNode(), Anchor::Center, {0, 0}, {60, 60});
   AddIcon(gear, IconAtlas::Icon::Gear, pal::kWhite);
@@ -364,20 +365,8 @@ void BuildPanels(MainMenu* menu, CharacterScreen* screen, Node* canvas) {
   menu->rewardsLeaguePanel = SimplePanel(canvas, "RewardsLeaguePanel", "REWARDS", "Your league rewards are waiting.");
   menu->settingPanel = SettingsContent::BuildSettingsPanel(canvas);
 
-  // More games: a grid of promoted games.
-  Node* more = MakeModal("MoreGamePanel", canvas, {1300, 720}, "MORE GAMES");
-  Node* moreWindow = more->GetChild(0);
-  for (int i = 0; i < 6; ++i) {
-    const glm::vec2 offset{-400.0f + (i % 3) * 400.0f, -90.0f + (i / 3) * 200.0f};
-    Button* game = MakeButton("Game" + std::to_string(i), moreWindow, Anchor::Center, offset, {360, 170},
-                              "GAME " + std::to_string(i + 1), i % 2 ? pal::kBlue : pal::kPurple, 40.0f);
-    OnClick(game, [menu, i] { menu->LinkToGooglePlay(i); });
-  }
-  auto* moreCloser = more->AddComponent<UIPanel>();
-  OnClick(MakeButton("Close", moreWindow, Anchor::Bottom, {0, -30}, {320, 100}, "CLOSE", pal::kAccent),
-          [moreCloser] { moreCloser->ClosePanel(); });
-  more->SetActive(false);
-  menu->moreGamePanel = more;
+  // More games: one promoted game at a time.
+  menu->moreGamePanel = AdsContent::BuildPromotionPanel(canvas);
 
   // Upgrade panel: child 1 is the body (child 1 title, child 2 level text, child 3 the
   // buy button at 0 and the five level marks at 1-5).
