@@ -165,12 +165,21 @@ void AI::MatchRunSpeed() {
   tempSpeed = self->speedRun;
 }
 
+// The agent's velocity changes a little every frame while it steers; sending each change
+// would flood the room (six bots at 60 frames a second are over the room server's message
+// budget). A change is sent when it is large enough, at most ten times a second, and a stop
+// at once.
 void AI::BroadcastVelocity() {
   const glm::vec3 velocity = AgentVelocity();
+  timeSyncPhysic += Time::DeltaTime();
   if (velocity == tempVelocityAgent) return;
+  const bool stopped = velocity == glm::vec3(0.0f);
+  const bool large = glm::distance(velocity, tempVelocityAgent) > kSyncPhysicChange;
+  if (!stopped && !(large && timeSyncPhysic >= kSyncPhysicPeriod)) return;
   const NavMeshAgent* a = agent.Get();
   SyncPhysic_RPC(velocity.x, velocity.y, velocity.z, a ? a->angularSpeed : 0.0f);
   tempVelocityAgent = velocity;
+  timeSyncPhysic = 0;
 }
 
 void AI::HoldWhileDead() {

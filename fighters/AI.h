@@ -47,6 +47,8 @@ class AI : public Component {
   static constexpr float kChaseRadius = 25.0f;    // chases a nearer target (Passive)
   static constexpr float kMovingSpeed = 5.0f;     // the agent moves faster than this
   static constexpr float kLostSwingTime = 1.0f;   // off the agent in a free state this long
+  static constexpr float kSyncPhysicPeriod = 0.1f;  // velocity broadcasts at most this often
+  static constexpr float kSyncPhysicChange = 0.5f;  // and only for a change this large (m/s)
   static constexpr float kShortPassive = 2.0f, kLongPassive = 20.0f;
   static constexpr float kShortProactive = 6.0f, kLongProactive = 8.0f;
   static constexpr float kShortDelayMax = 0.3f, kLongDelayMax = 3.0f;
@@ -79,6 +81,7 @@ class AI : public Component {
   // 0 (gentlest) .. 1 (sharpest); 0.5 plays the plain rules. Set from the rating at start.
   float skill = 0.5f;
   float timeOffAgent = 0;  // off the agent while standing in a free state
+  float timeSyncPhysic = 0;  // since the last velocity broadcast
 
   static float SkillForRating(int elo);
   // Multiplies the drawn strike delay: 2 at skill 0, 1 at 0.5, 0.5 at 1.

@@ -358,6 +358,7 @@ TEST_F(BotBrainTest, Velocity_BroadcastByTheMasterOnlyAndTakenByCopies) {
   }
   const RecordingView* view = ViewOf(bot);
   ASSERT_GT(view->Count("SyncPhysic"), 0);
+  EXPECT_LE(view->Count("SyncPhysic"), 2 * 10 + 2) << "ten a second at most, and the stops";
   for (const auto& s : view->sent)
     if (s.method == "SyncPhysic") {
       EXPECT_EQ(s.target, net::CallTarget::Others);
