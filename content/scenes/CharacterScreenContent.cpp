@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ads/AdsContent.h"
 #include "content/ui/UiKit.h"
 #include "menus/CharacterInPage.h"
 #include "menus/CharacterPage.h"
@@ -63,8 +64,8 @@ CharacterInPage* Entry(MainMenu* menu, Node* grid, int id) {
   Node* name = Rect("Name", node, Anchor::Top, {0, 212}, {240, 40});  // child 2
   AddLabel(name, "CHARACTER #" + std::to_string(id + 1), 27.0f, pal::kGold);
   Node* buttons = Rect("Buttons", node, Anchor::Top, {0, 252}, {kEntry.x, 120});  // child 3
-  Button* tryButton = MakeButton("Try", buttons, Anchor::Top, {0, 0}, kBuy, "TRY", pal::kBlue, 28.0f);
-  tryButton->GetNode()->SetActive(false);  // shown by the rewarded try buttons when they can lend it
+  // Child 0: the rewarded try button, over the portrait's corner.
+  AdsContent::BuildTryButton("Try", buttons, Anchor::Top, {62, -240}, {118, 48}, id);
   BuyButton(buttons, "BuyMoney", {0, 0}, false);
   BuyButton(buttons, "BuyGem", {0, 62}, true);
   auto* entry = node->AddComponent<CharacterInPage>();
