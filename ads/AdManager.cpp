@@ -4,6 +4,7 @@
 
 #include "match/EndGamePanel.h"
 #include "match/GameManager.h"
+#include "menus/CharacterPage.h"
 #include "menus/MainMenu.h"
 #include "platform/ads/RewardedVideo.h"
 #include "platform/core/Application.h"
@@ -147,6 +148,7 @@ void AdManager::Pay(int code) {
         Prefs::SetInt(PrefsKeys::TimeIDTry(id), ReturnNowTimeBySecond());
         Prefs::SetInt(PrefsKeys::CurrentCharacter, id);
         if (MainMenu* menu = MainMenu::Instance) menu->UpdateMainMenuUI();
+        if (CharacterPage* page = CharacterPage::Instance) page->UpdateCharacterPageUI();
       }
       RequestRewardAdNormal();
       break;

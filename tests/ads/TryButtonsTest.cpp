@@ -104,6 +104,24 @@ TEST_F(TryButtonsTest, PressingTry_WatchesAndStartsTheTrialOfThatCharacter) {
   EXPECT_EQ(Label(), "2:00");
 }
 
+TEST_F(TryButtonsTest, CharacterPage_TryStartsTheTrialAndHighlightsTheCharacter) {
+  menu = LoadMenu();
+  Scene::Find("Canvas/CharacterPage")->SetActive(true);
+  Seconds(1);
+  Button* tryThree = ButtonAt("Canvas/CharacterPage/Window/Grid/Character3/Buttons/Try");
+  ASSERT_NE(tryThree, nullptr);
+  ASSERT_TRUE(tryThree->Interactable());
+  tryThree->Click();
+  WatchToTheEnd();
+  Close();
+  Seconds(1.5f);
+  EXPECT_EQ(Prefs::GetInt("TimeIDTry3"), clockSeconds);
+  EXPECT_EQ(Prefs::GetInt("CurrentCharacter"), 3);
+  EXPECT_TRUE(Scene::Find("Canvas/CharacterPage/Window/Grid/Character3/Highlight")->ActiveSelf());
+  EXPECT_EQ(Text("Canvas/CharacterPage/Window/Grid/Character3/Buttons/Try/Status/Label"), "2:00");
+  EXPECT_EQ(Text("Canvas/CharacterPage/Window/Grid/Character0/Buttons/Try/Status/Label"), "OWNED");
+}
+
 TEST_F(TryButtonsTest, MoneyOffer_FollowsTheVideo) {
   SetAds(0.0f);
   LoadMenu();
