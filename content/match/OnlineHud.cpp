@@ -38,7 +38,8 @@ Label* Text(const std::string& name, Node* parent, Anchor anchor, glm::vec2 at, 
 }
 
 Node* Interface(const std::string& name, Node* canvas) {
-  Node* n = ui::Rect(name, canvas, Anchor::Top, {0, 24}, {1200, 200});
+  // Left of centre: the pause button and the mini-map hold the top right corner.
+  Node* n = ui::Rect(name, canvas, Anchor::Top, {-170, 24}, {1200, 200});
   n->SetActive(false);
   return n;
 }
@@ -73,8 +74,8 @@ Node* BuildSolo(Node* canvas) {
   KillRow(ui, "MyKills", -260, "YOU", palette::kGreen);                                            // 1
   KillRow(ui, "TheirKills", 260, "OPPONENT", palette::kRed);                                        // 2
   Text("Versus", ui, Anchor::Top, {0, 50}, {120, 60}, "VS", 52, palette::kAccent);                  // 3
-  Avatar(ui, "MyAvatar", -520);                                                                     // 4
-  Avatar(ui, "TheirAvatar", 520);                                                                   // 5
+  Avatar(ui, "MyAvatar", -480);                                                                     // 4
+  Avatar(ui, "TheirAvatar", 480);                                                                   // 5
   return ui;
 }
 
@@ -155,11 +156,11 @@ Node* BuildNotice() {
   ui::AddIcon(ui::Rect("Team0", root, Anchor::Left, {14, 0}, {40, 40}), IconAtlas::Icon::Shield, kTeam0);   // 0
   ui::AddIcon(ui::Rect("Team1", root, Anchor::Left, {14, 0}, {40, 40}), IconAtlas::Icon::Shield, kTeam1);   // 1
   ui::AddIcon(ui::Rect("Fallen", root, Anchor::Left, {14, 0}, {40, 40}), IconAtlas::Icon::Close, palette::kRed);  // 2
-  ui::AddLabel(ui::Rect("Name", root, Anchor::Left, {66, 0}, {300, 56}), "", 34, palette::kWhite,
+  ui::AddLabel(ui::Rect("Name", root, Anchor::Left, {66, 0}, {250, 56}), "", 34, palette::kWhite,
                Label::Alignment::MiddleLeft);                                                              // 3
   Text("Down", root, Anchor::Right, {-96, 0}, {110, 50}, "DOWN", 28, palette::kMuted);                     // 4
   ui::AddIcon(ui::Rect("ByYou", root, Anchor::Right, {-24, 0}, {48, 48}), IconAtlas::Icon::Sword, palette::kGold);  // 5
-  Node* tag = ui::Rect("BotTag", root, Anchor::Left, {300, 0}, {70, 34});                                   // 6
+  Node* tag = ui::Rect("BotTag", root, Anchor::Right, {-214, 0}, {70, 34});                                   // 6
   Panel(tag, kBotTag, 12.0f);
   ui::TextChild("Label", tag, "BOT", 22, palette::kPanel);
   return root;
@@ -179,7 +180,7 @@ Node* OnlineHud::Build(GameManager& gm) {
   gm.deathmatchUI = BuildDeathmatch(canvas);
   gm.battleRoyaleUI = BuildFreeForAll(canvas, "BattleRoyaleUI", "LAST ONE STANDING WINS");
   gm.ioUI = BuildFreeForAll(canvas, "IOUI", "STAY ALIVE, KILL TO ZOOM OUT");
-  Node* list = ui::Rect("ListNotification", canvas, Anchor::TopRight, {-30, 180}, kNoticeSize);
+  Node* list = ui::Rect("ListNotification", canvas, Anchor::TopRight, {-30, 410}, kNoticeSize);  // under the mini-map
   list->AddComponent<NoticeStack>();
   gm.listNotification = list;
   gm.notificationUI = kNoticeTemplate;
