@@ -213,6 +213,7 @@ class GameManager : public Component, public SceneSingleton<GameManager>, public
   // A search has begun: the Start step waits for it, so a slow connection never counts
   // down before the room is joined.
   bool hasSearched = false;
+  bool hadMainPlayer = false;  // the local fighter existed (its removal after death ends IO and BR)
 
  protected:
   void OnCreate() override;

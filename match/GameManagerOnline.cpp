@@ -462,7 +462,8 @@ void GameManager::PlayBattleRoyale(float dt) {
       statusGame = StatusGame::End;
       position = 1;
     }
-    if (!me || me->isDeath) statusGame = StatusGame::End;
+    if (me) hadMainPlayer = true;
+    if ((me && me->isDeath) || (!me && hadMainPlayer)) statusGame = StatusGame::End;
     timeHandle1 = 0;
   }
   timeHandle2 += dt;
@@ -490,8 +491,10 @@ void GameManager::PlayIO(float dt) {
       if (onlineLink->RoomIsOpen() != open) onlineLink->SetRoomOpen(open);
     }
     UpdateBattleRoyaleAndIOUI();
+    // The fighter is created a moment after the room is joined: no fighter yet is no death.
     Player* me = mainPlayer.Get();
-    if (!me || me->isDeath) statusGame = StatusGame::End;
+    if (me) hadMainPlayer = true;
+    if ((me && me->isDeath) || (!me && hadMainPlayer)) statusGame = StatusGame::End;
     timeHandle1 = 0;
   }
   if (isCreateBot && GameManagerIsMaster(*this)) {

@@ -396,6 +396,18 @@ TEST_F(OnlineMatchTest, IO_ZoomLabelFollowsTheLocalKills) {
   EXPECT_EQ(UiText({2, 1}), "1ST");
 }
 
+// IO plays at once, before the local fighter is created: that is no death.
+TEST_F(OnlineMatchTest, IO_DoesNotEndBeforeTheLocalFighterExists) {
+  Build("IO Mode", 8);
+  Destroy(me->GetNode());
+  gm->mainPlayer = nullptr;
+  Frames(1);
+  gm->hadMainPlayer = false;
+  gm->statusGame = Status::SearchingForPlayer;
+  Seconds(1.0f);
+  EXPECT_EQ(gm->statusGame, Status::Playing);
+}
+
 TEST_F(OnlineMatchTest, IO_EndsWhenTheLocalFighterDiesWithItsPlace) {
   Build("IO Mode", 8);
   ASSERT_GE(Until([&] { return !Bots().empty(); }, 5.0f), 0);
