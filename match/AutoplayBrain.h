@@ -36,8 +36,8 @@ class AutoplayBrain : public Component {
   float aimDegrees = 14.0f;    // turns while the target is further off to one side
   float runAimDegrees = 50.0f; // runs only while the target is roughly in front
   float crowdRadius = 4.0f;    // shields when this many enemies are this close ...
-  int crowdCount = 3;
-  float hurtShare = 0.5f;      // ... or when health falls below this share
+  int crowdCount = 2;
+  float hurtShare = 0.7f;      // ... or when health falls below this share
   float strikeDegrees = 40.0f; // an enemy this far off the facing is still struck
   float retreatSeconds = 1.2f; // a break-away lasts this long ...
   float retreatRest = 1.5f;    // ... and the next one waits this long after it

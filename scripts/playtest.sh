@@ -106,7 +106,8 @@ run_one() {
     local port=$((48000 + (RANDOM % 8000)))
     "$server" --bind 127.0.0.1 --port "$port" >"$dir/server.log" 2>&1 &
     pid=$!
-    extra=(--server "127.0.0.1:$port")
+    # the server limits each peer's message rate by the wall clock: online runs keep real time
+    extra=(--server "127.0.0.1:$port" --realtime)
     sleep 0.3
   fi
   local start end code
