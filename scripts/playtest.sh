@@ -124,6 +124,8 @@ run_one() {
   local length
   length="$(grep -m1 -E '(OfflinePanel/Clock/Clock|/Clock/Value|/Timer/Value) .*text="[0-9]+:[0-9]+"' "$dir/stdout" |
     sed 's/.*text="\([0-9]*\):\([0-9]*\)".*/\1 \2/' | awk '{print $1 * 60 + $2}')"
+  # an online run keeps real time: its length is the wall time
+  [ -n "$length" ] || { [ "$scene" = Gameplay ] && length="${wall%.*}"; } || length="-"
   [ -n "$length" ] || length="-"
   local outcome detail=""
   if grep -qE "AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:" "$dir/stderr" "$dir/stdout"; then
