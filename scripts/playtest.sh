@@ -103,12 +103,18 @@ run_one() {
   local pid=""
   if [ "$scene" = Gameplay ]; then
     # each online run meets its own room server, so parallel runs never share a room
-    local port=$((48000 + (RANDOM % 8000)))
-    "$server" --bind 127.0.0.1 --port "$port" >"$dir/server.log" 2>&1 &
-    pid=$!
+    # (a port another run holds makes the new server exit at once: then another port)
+    local port tries
+    for tries in 1 2 3 4 5 6 7 8; do
+      port=$((40000 + (RANDOM % 20000)))
+      "$server" --bind 127.0.0.1 --port "$port" >"$dir/server.log" 2>&1 &
+      pid=$!
+      sleep 0.3
+      kill -0 "$pid" 2>/dev/null && break
+      wait "$pid" 2>/dev/null
+    done
     # the server limits each peer's message rate by the wall clock: online runs keep real time
     extra=(--server "127.0.0.1:$port" --realtime)
-    sleep 0.3
   fi
   local start end code
   start="$(date +%s.%N)"
