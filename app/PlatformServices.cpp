@@ -2,6 +2,7 @@
 
 #include "platform/core/DebugDraw.h"
 #include "platform/core/Log.h"
+#include "platform/core/NodeAutomation.h"
 #include "platform/core/Screen.h"
 #include "platform/input/InputService.h"
 #include "platform/render/RenderService.h"
@@ -67,6 +68,7 @@ bool PlatformServices::Create(Engine& engine, const Options& options, std::strin
   // --- interface ---
   Add(engine, std::make_unique<UiService>(true));
   RegisterUiAutomation();
+  RegisterNodeAutomation();
   // --- network client ---
   if (!network.connect) {
     const std::string server = options.server;

@@ -40,6 +40,7 @@ class FighterMatch {
 
   // --- on-screen controls of the local fighter (bound by the fighter) ---
   Ref<Node> rotateLeftButton, rotateRightButton, runButton;
+  Ref<Node> moveStick;  // the thumb stick of the stick layout (hidden in the buttons one)
   Ref<Button> attackButton1, attackButton2, defenseButton;
   Ref<Node> mainUI;                        // the mode's interface (the duel board in Solo)
   std::vector<int> listAvatarTexture;      // picture (texture id) per character id

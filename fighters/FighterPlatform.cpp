@@ -12,6 +12,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
@@ -125,6 +126,11 @@ void FighterPlatform::SetImage(Node* image, int picture, const glm::vec4& colour
 void FighterPlatform::OnClick(Node* button, std::function<void()> listener) {
   if (Button* b = On<Button>(button)) b->onClick.ReplaceListeners(std::move(listener));
 }
+glm::vec2 FighterPlatform::StickValue(Node* stick) {
+  Joystick* j = On<Joystick>(stick);
+  return j && j->IsActiveAndEnabled() ? j->Value() : glm::vec2(0.0f);
+}
+
 void FighterPlatform::OnPressRelease(Node* control, std::function<void()> press, std::function<void()> release) {
   if (!control) return;
   PointerEvents* events = On<PointerEvents>(control);

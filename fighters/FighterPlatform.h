@@ -51,6 +51,9 @@ class FighterPlatform {
   // The node of a button (nullptr when none).
   static Node* ButtonNode(const Ref<Button>& button);
   static void SetFill(Node* image, float amount);
+  // Where the on-screen thumb stick on `stick` points (x right, y forward); zero when it is
+  // hidden, absent or let go.
+  static glm::vec2 StickValue(Node* stick);
   static float Fill(Node* image);
   static bool Interactable(Node* button);
   static void SetInteractable(Node* button, bool interactable);

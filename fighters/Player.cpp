@@ -520,7 +520,12 @@ void Player::HandleMainPlayerDeath() {
   }
 }
 
+void Player::OnPointerDownRun() { moveInput.PressRun(v, Time::UnscaledTime()); }
+void Player::OnPointerUpRun() { moveInput.ReleaseRun(v); }
+
 void Player::HandleMainPlayerInput() {
+  FighterMatch* match = FighterMatch::Instance;
+  moveInput.Apply(v, h, FighterPlatform::StickValue(match ? match->moveStick.Get() : nullptr));
   if (Input::GetKeyDown("h") || Input::GetJoystickButtonDown(1) || Input::GetJoystickButtonDown(5))
     if (isCanAttack) isPressAttack = true;
   if (Input::GetKeyDown("j") || Input::GetJoystickButtonDown(2) || Input::GetJoystickButtonDown(4))
@@ -693,6 +698,16 @@ void Player::RunAndTurn() {
     timeMove2 += dt;
     speedRunHandle *= 1.0f - FighterRules::Clamp01(timeMove2 / maxTimeMove2);
     timeMove1 = 0;
+    // RUN let go: the slide brakes with the running speed instead of coasting on. Swings and
+    // skills keep the pushes they give themselves.
+    if (InFreeState()) {
+      const glm::vec3 velocity = FighterPlatform::Velocity(GetNode());
+      const float flat = glm::length(glm::vec2(velocity.x, velocity.z));
+      if (flat > speedRunHandle && flat > 0.0f) {
+        const float keep = speedRunHandle / flat;
+        FighterPlatform::SetVelocity(GetNode(), {velocity.x * keep, velocity.y, velocity.z * keep});
+      }
+    }
   }
   if (h == 0) {
     timeRotate2 += dt;

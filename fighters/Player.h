@@ -30,6 +30,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "fighters/FighterLayout.h"
+#include "fighters/MoveInput.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/net/NetCallTable.h"
@@ -82,6 +83,7 @@ class Player : public Component {
 
   // --- movement ---
   float v = 0, h = 0;          // run input 0/1, turn input -1/0/+1
+  MoveInput moveInput;         // keys, sticks and the RUN lock of the main fighter
   bool isMove = false, isRotate = false;
   float speedRun = 0;          // from the speed level, first frame on
   float speedRotate = 180;     // degrees per second, set on the template
@@ -130,8 +132,8 @@ class Player : public Component {
   int orthographicSizeMiniMap = 0;
 
   // --- on-screen controls of the main fighter ---
-  void OnPointerDownRun() { v = 1; }
-  void OnPointerUpRun() { v = 0; }
+  void OnPointerDownRun();
+  void OnPointerUpRun();
   void OnPointerDownRotateLeft() { h = -1; }
   void OnPointerUpRotateLeft() { h = 0; }
   void OnPointerDownRotateRight() { h = 1; }

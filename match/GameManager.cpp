@@ -52,6 +52,7 @@ void GameManager::ChooseModeInterface() {
 }
 
 void GameManager::OnUpdate() {
+  HandleEscape();
   if (statusNetwork == StatusNetwork::Online) {
     UpdateOnline();  // in End it sets isEndGame, and the end sequence runs this same frame
     if (isEndGame) RunEndSequence();

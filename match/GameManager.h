@@ -153,6 +153,8 @@ class GameManager : public Component, public SceneSingleton<GameManager>, public
   void ButtonReturnHome();
   void ButtonRestart();
   void PanelSetting();
+  // Escape pauses a match under way; with the pause panel open it resumes.
+  void HandleEscape();
   // Pause panel: carries on from where the match froze.
   void ButtonResume();
   Routine TranstationStartScene(float time);

@@ -8,6 +8,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -189,6 +190,16 @@ void GameManager::PanelSetting() {
   PlayClick();
 }
 
+void GameManager::HandleEscape() {
+  if (!Input::GetKeyDown("escape") || isEndGame || statusGame == StatusGame::End) return;
+  Node* pause = popupPauseGame.Get();
+  if (!pause) return;
+  if (pause->ActiveSelf())
+    ButtonResume();
+  else
+    PanelSetting();
+}
+
 void GameManager::ButtonResume() {
   Show(popupPauseGame, false);
   Time::SetTimeScale(1);
@@ -211,7 +222,8 @@ void GameManager::ButtonRestart() {
   PlayClick();
 }
 
-Routine GameManager::TranstationStartScene(float time) { return FadeIn(bgTranstation, time); }
+// The match is playable while the curtain clears: touches reach the controls at once.
+Routine GameManager::TranstationStartScene(float time) { return FadeIn(bgTranstation, time, Touches::PassThrough); }
 
 Routine GameManager::TranstationEndScene(float time, std::string nameScene) {
   return FadeOut(bgTranstation, time, [nameScene] { Scene::LoadScene(nameScene); });

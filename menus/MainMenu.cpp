@@ -10,6 +10,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Textures.h"
 #include "platform/ui/Button.h"
@@ -218,7 +219,33 @@ void MainMenu::SetCharacterActionButtons(int c) {
 
 int MainMenu::ReturnNowTimeBySecond() { return Application::Now().SecondsOfDay(); }
 
+namespace {
+// The close button of the panel on top: the last shown one in drawing order that has one.
+Button* TopCloseButton(Node* n) {
+  if (!n || !n->ActiveInHierarchy()) return nullptr;
+  for (int i = n->ChildCount() - 1; i >= 0; --i)
+    if (Button* b = TopCloseButton(n->GetChild(i))) return b;
+  static const char* const kCloseNames[] = {"Close", "Back", "Cancel", "Later", "Done"};
+  if (Button* b = n->GetComponent<Button>(); b && b->Interactable())
+    for (const char* name : kCloseNames)
+      if (n->Name() == name) return b;
+  return nullptr;
+}
+}  // namespace
+
+// Escape closes the panel or page on top, as its own close button does.
+bool MainMenu::CloseTopPanel() {
+  const std::vector<Node*> roots = Scene::Roots();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+    if (Button* close = TopCloseButton(*it)) {
+      close->onClick.Invoke();
+      return true;
+    }
+  return false;
+}
+
 void MainMenu::OnUpdate() {
+  if (Input::GetKeyDown("escape") && !Input::TextInputActive()) CloseTopPanel();
   time += Time::DeltaTime();
   if (!(time > 1.0f)) return;
   const int now = ReturnNowTimeBySecond();

@@ -79,6 +79,9 @@ class MainMenu : public Component, public SceneSingleton<MainMenu> {
   // "MM:SS" of a trial's remaining seconds.
   static std::string FormatRemaining(int seconds);
   int CharacterCount() const;
+  // Closes the panel or page on top (as its close, back or cancel button would); false when
+  // none is open. Escape calls it.
+  bool CloseTopPanel();
 
  protected:
   void OnCreate() override;

@@ -85,6 +85,10 @@ inline constexpr const char* FirstSoundSlider = "FirstSoundSlider";
 inline constexpr const char* FirstQuality = "FirstQuality";
 // Flag: team colours and health bars use the colour-blind-safe palette.
 inline constexpr const char* ColorBlindPalette = "ColorBlindPalette";
+// Touch controls: 0 (absent) the RUN and turn buttons, 1 the thumb stick (see TouchLayout.h).
+inline constexpr const char* TouchLayout = "TouchLayout";
+// Longest Survival run so far, in seconds (float).
+inline constexpr const char* BestSurvivalTime = "BestSurvivalTime";
 // control: "Fire", "Reload", "Run", "Aim", "Jump"; axis: "X" or "Y".
 std::string CurrentControl(const std::string& control, const std::string& axis);
 std::string DefaultControl(const std::string& control, const std::string& axis);

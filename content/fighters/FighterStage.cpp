@@ -7,6 +7,7 @@
 #include "fighters/CameraFollow.h"
 #include "match/GameManager.h"
 #include "platform/core/Node.h"
+#include "save/TouchLayout.h"
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -16,10 +17,22 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
 namespace arena {
+namespace {
+constexpr float kStickSize = 400.0f;  // the thumb stick's base, canvas units
+
+Image* Disc(Node* n, glm::vec4 color) {
+  auto* i = n->AddComponent<Image>();
+  i->SetIcon(IconAtlas::Icon::Circle);
+  i->SetColor(color);
+  return i;
+}
+}  // namespace
+
 
 void FighterStage::AddCameraAndLight([[maybe_unused]] GameManager& gm) {
   if (!CameraFollow::Instance) {
@@ -51,6 +64,19 @@ Node* FighterStage::AddControls(GameManager& gm) {
   gm.attackButton1 = controls.attack1->AddComponent<Button>();
   gm.attackButton2 = controls.attack2->AddComponent<Button>();
   gm.defenseButton = controls.defense->AddComponent<Button>();
+  // The other left-thumb layout: a stick in the place of RUN and the turn buttons.
+  const glm::vec4 teal{0.3f, 0.85f, 0.8f, 1};
+  Node* stick = Node::Create("MoveStick", canvas);
+  stick->AddComponent<RectTransform>()->Place({0, 1}, {110, -130}, {kStickSize, kStickSize});
+  Disc(stick, {teal.r * 0.35f, teal.g * 0.35f, teal.b * 0.35f, 0.55f});
+  Node* knob = Node::Create("Knob", stick);
+  knob->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {kStickSize * 0.42f, kStickSize * 0.42f});
+  Disc(knob, {teal.r, teal.g, teal.b, 0.85f})->SetRaycastTarget(false);
+  stick->AddComponent<Joystick>();
+  gm.moveStick = stick;
+  const bool stickLayout = TouchLayout::Get() == TouchLayout::Layout::Stick;
+  stick->SetActive(stickLayout);
+  for (Node* n : {gm.rotateLeftButton.Get(), gm.rotateRightButton.Get(), gm.runButton.Get()}) n->SetActive(!stickLayout);
   return canvas;
 }
 

@@ -60,11 +60,12 @@ const KeyTable& Keys() {
 constexpr int kMaxKeys = 128;
 
 struct Pending {
-  enum class Kind { Key, Button, Pointer, Text, Wheel };
+  enum class Kind { Key, Button, Axis, Pointer, Text, Wheel };
   long applyFrame = 0;
   Kind kind = Kind::Key;
   int index = 0;
   bool down = false;
+  float value = 0;
   PointerEvent pointer;
   WheelEvent wheel;
   std::string text;
@@ -74,6 +75,7 @@ struct State {
   long frame = -1;
   std::bitset<kMaxKeys> keyHeld, keyDown, keyUp;
   std::bitset<Input::kMaxJoystickButtons> buttonHeld, buttonDown, buttonUp;
+  float axes[Input::kMaxJoystickAxes] = {};
   std::vector<PointerEvent> pointerEvents;
   std::map<int, glm::vec2> pointerPositions;
   std::map<int, bool> pointerHeld;
@@ -111,6 +113,9 @@ void Apply(State& s, const Pending& p) {
         if (s.buttonHeld[p.index]) s.buttonUp[p.index] = true;
         s.buttonHeld[p.index] = false;
       }
+      break;
+    case Pending::Kind::Axis:
+      s.axes[p.index] = p.value;
       break;
     case Pending::Kind::Pointer:
       s.pointerEvents.push_back(p.pointer);
@@ -192,6 +197,10 @@ bool Input::GetJoystickButtonUp(int index) {
   return index >= 0 && index < kMaxJoystickButtons && Sync().buttonUp[index];
 }
 
+float Input::GetJoystickAxis(int axis) {
+  return axis >= 0 && axis < kMaxJoystickAxes ? Sync().axes[axis] : 0.0f;
+}
+
 const std::vector<PointerEvent>& Input::PointerEvents() { return Sync().pointerEvents; }
 const std::vector<WheelEvent>& Input::WheelEvents() { return Sync().wheelEvents; }
 bool Input::PointerDown(int id) { return Sync().pointerHeld.count(id) > 0; }
@@ -252,6 +261,16 @@ bool Input::InjectJoystickButton(int index, bool down) {
   p.kind = Pending::Kind::Button;
   p.index = index;
   p.down = down;
+  Push(std::move(p));
+  return true;
+}
+
+bool Input::InjectJoystickAxis(int axis, float value) {
+  if (axis < 0 || axis >= kMaxJoystickAxes) return false;
+  Pending p;
+  p.kind = Pending::Kind::Axis;
+  p.index = axis;
+  p.value = value > 1.0f ? 1.0f : value < -1.0f ? -1.0f : (value == value ? value : 0.0f);
   Push(std::move(p));
   return true;
 }

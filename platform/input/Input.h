@@ -35,6 +35,10 @@ class Input {
   static bool GetJoystickButton(int index);
   static bool GetJoystickButtonDown(int index);
   static bool GetJoystickButtonUp(int index);
+  // Stick axes of any connected controller, -1..1 (axis 0: left stick right, axis 1: left
+  // stick down), 0 when none moved. [Limits: 0 <= axis < 8]
+  static constexpr int kMaxJoystickAxes = 8;
+  static float GetJoystickAxis(int axis);
 
   // --- pointer (touch and mouse) ---
   // This frame's pointer events, in the order they happened.
@@ -61,6 +65,7 @@ class Input {
   // A single edge: down or up.
   static bool InjectKey(const std::string& name, bool down);
   static bool InjectJoystickButton(int index, bool down);
+  static bool InjectJoystickAxis(int axis, float value);  // clamped to -1..1
   static void InjectPointer(const PointerEvent& event);
   static void InjectText(const std::string& utf8);
   static void InjectWheel(const WheelEvent& event);

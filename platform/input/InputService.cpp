@@ -3,18 +3,31 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/ScriptRunner.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
 namespace arena {
 namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
+
+// A finite number at least `low` (and at most 1 when low is -1, the stick range).
+bool ParseSeconds(const std::string& text, double* out, double low = 0) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < low) return false;
+  if (low < 0 && v > 1) return false;
+  *out = v;
+  return true;
+}
 
 void SdlTextInput(bool on) {
   if (on)
@@ -87,6 +100,47 @@ void InputService::RegisterAutomation() {
     return ScriptRunner::Result::Done();
   };
   ScriptRunner::RegisterCommand("key", std::move(info));
+
+  // Held for a while, then released: "hold-key up 1.5", "hold-key \"left shift\" 0.5".
+  ScriptRunner::CommandInfo hold;
+  hold.minArgs = 2;
+  hold.maxArgs = 2;
+  hold.usage = "hold-key NAME SECONDS";
+  hold.run = [](ScriptRunner::Call& call) {
+    const std::string& name = call.args[0];
+    double seconds = 0;
+    if (!ParseSeconds(call.args[1], &seconds)) return ScriptRunner::Result::Fail("not a number of seconds: " + call.args[1]);
+    if (call.frames == 0) {
+      if (!Input::InjectKey(name, true)) return ScriptRunner::Result::Fail("unknown key name '" + name + "'");
+      return ScriptRunner::Result::Wait();
+    }
+    if (Time::UnscaledTime() - call.startTime + 1e-9 < seconds) return ScriptRunner::Result::Wait();
+    Input::InjectKey(name, false);
+    return ScriptRunner::Result::Done();
+  };
+  ScriptRunner::RegisterCommand("hold-key", std::move(hold));
+
+  // A controller's left stick held at X, Y (each -1..1; Y -1 is forward) for a while.
+  ScriptRunner::CommandInfo stick;
+  stick.minArgs = 3;
+  stick.maxArgs = 3;
+  stick.usage = "stick X Y SECONDS";
+  stick.run = [](ScriptRunner::Call& call) {
+    double x = 0, y = 0, seconds = 0;
+    if (!ParseSeconds(call.args[0], &x, -1) || !ParseSeconds(call.args[1], &y, -1) ||
+        !ParseSeconds(call.args[2], &seconds))
+      return ScriptRunner::Result::Fail("stick needs X Y in -1..1 and SECONDS >= 0");
+    if (call.frames == 0) {
+      Input::InjectJoystickAxis(0, static_cast<float>(x));
+      Input::InjectJoystickAxis(1, static_cast<float>(y));
+      return ScriptRunner::Result::Wait();
+    }
+    if (Time::UnscaledTime() - call.startTime + 1e-9 < seconds) return ScriptRunner::Result::Wait();
+    Input::InjectJoystickAxis(0, 0);
+    Input::InjectJoystickAxis(1, 0);
+    return ScriptRunner::Result::Done();
+  };
+  ScriptRunner::RegisterCommand("stick", std::move(stick));
 }
 
 void InputService::PollEvents() {
@@ -181,6 +235,9 @@ void InputService::HandleEvent(const SDL_Event& event) {
       }
       break;
     }
+    case SDL_JOYAXISMOTION:
+      Input::InjectJoystickAxis(event.jaxis.axis, static_cast<float>(event.jaxis.value) / 32767.0f);
+      break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
       Input::InjectJoystickButton(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);

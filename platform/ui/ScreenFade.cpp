@@ -8,8 +8,9 @@
 
 namespace arena {
 
-Routine FadeIn(Ref<Image> overlay, float seconds) {
+Routine FadeIn(Ref<Image> overlay, float seconds, Touches touches) {
   if (!overlay) co_return;
+  overlay->SetRaycastTarget(touches == Touches::Block);
   overlay->GetNode()->SetActive(true);
   overlay->SetColor(glm::vec4(0, 0, 0, 1));
   float elapsed = 0;
@@ -30,6 +31,7 @@ Routine FadeOut(Ref<Image> overlay, float seconds, std::function<void()> done) {
     if (done) done();
     co_return;
   }
+  overlay->SetRaycastTarget(true);
   overlay->GetNode()->SetActive(true);
   overlay->SetColor(glm::vec4(0, 0, 0, 0));
   float elapsed = 0;

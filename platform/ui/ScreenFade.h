@@ -2,7 +2,9 @@
 // Fades of a full-screen overlay image (the black curtain between scenes), as routines.
 // FadeIn shows the overlay black and clears it over `seconds` of scaled time, then hides
 // it; FadeOut shows it clear and darkens it to black, then calls `done` (load the next
-// scene). While shown, the overlay takes touches, so nothing behind it can be pressed.
+// scene). While shown, the overlay takes touches, so nothing behind it can be pressed;
+// a fade-in with Touches::PassThrough lets them through to what is appearing (a match
+// that starts under the clearing curtain).
 // A fade stops quietly when its overlay is destroyed; with no overlay FadeOut calls
 // `done` at once.
 #include <functional>
@@ -14,7 +16,8 @@ namespace arena {
 
 class Image;
 
-Routine FadeIn(Ref<Image> overlay, float seconds);
+enum class Touches { Block, PassThrough };
+Routine FadeIn(Ref<Image> overlay, float seconds, Touches touches = Touches::Block);
 Routine FadeOut(Ref<Image> overlay, float seconds, std::function<void()> done);
 
 }  // namespace arena
