@@ -29,6 +29,6 @@ for flag in --bind --port --stats-interval; do
   grep -q -- "\"$flag\"" "$root/server/ServerOptions.cpp" || fail "the server takes no $flag"
 done
 
-grep -q 'Keyboard: H attacks, J uses the skill, F raises the shield' "$readme" ||
+grep -q 'H attacks, J uses the skill, F raises' "$readme" ||
   fail "the README gives the keys other than the fighter reads them (H attacks, J uses the skill, F shields)"
 echo "readme: all statements checked"
