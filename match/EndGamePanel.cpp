@@ -1,9 +1,13 @@
 #include "match/EndGamePanel.h"
 
+#include <algorithm>
+
+#include "fighters/Player.h"
 #include "match/GameManager.h"
 #include "platform/core/Node.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "save/PrefsKeys.h"
 #include "save/SaveData.h"
@@ -50,15 +54,26 @@ void EndGamePanel::Pay() {
       if (offline && gm->typeOffline != GameManager::TypeOffline::Survival)
         Prefs::SetInt(PrefsKeys::Level, Prefs::GetInt(PrefsKeys::Level) + 1);
       Write(statusEndGameText, "WIN!");
+      ShowWayOn(true);
+      if (Player* p = gm ? gm->mainPlayer.Get() : nullptr)
+        LightStars(StarsFor(true, p->hp, p->maxHP));
+      else
+        LightStars(StarsFor(true, 1, 1));
       break;
     case StatusEndGame::Draw:
       Write(statusEndGameText, "DRAW!");
       break;
     case StatusEndGame::Lose:
       Write(statusEndGameText, "LOSE!");
+      ShowWayOn(false);
+      LightStars(0);
       break;
     case StatusEndGame::Survival:
+      ShowWayOn(false);
       if (offline) {
+        const float best = std::max(Prefs::GetFloat(PrefsKeys::BestSurvivalTime), gm->timePlayingGameOffline);
+        Prefs::SetFloat(PrefsKeys::BestSurvivalTime, best);
+        Write(bestTimeText, GameManager::FormatClock(best));
         Write(timeText, GameManager::FormatClock(gm->timePlayingGameOffline));
         Write(zombieText, ThreeDigits(gm->zombieKilled));
         Write(bossText, ThreeDigits(gm->bossKilled));
@@ -67,6 +82,25 @@ void EndGamePanel::Pay() {
     case StatusEndGame::BattleRoyale:
       break;
   }
+}
+
+int EndGamePanel::StarsFor(bool win, float hp, float maxHP) {
+  if (!win) return 0;
+  const float kept = maxHP > 0 ? hp / maxHP : 1.0f;
+  return kept > 2.0f / 3.0f ? 3 : kept > 1.0f / 3.0f ? 2 : 1;
+}
+
+void EndGamePanel::ShowWayOn(bool win) {
+  if (Node* n = nextButton.Get()) n->SetActive(win);
+  if (Node* n = retryButton.Get()) n->SetActive(!win);
+}
+
+void EndGamePanel::LightStars(int earned) {
+  Node* row = stars.Get();
+  if (!row) return;
+  static constexpr glm::vec4 kLit{1.0f, 0.8f, 0.2f, 1.0f}, kDark{0.25f, 0.27f, 0.33f, 1.0f};
+  for (int i = 0; i < row->ChildCount(); ++i)
+    if (Image* star = row->GetChild(i)->GetComponent<Image>()) star->SetColor(i < earned ? kLit : kDark);
 }
 
 void EndGamePanel::WatchAdsX3Money() {

@@ -29,6 +29,12 @@ class EndGamePanel : public Component, public SceneSingleton<EndGamePanel> {
   Ref<Label> eloText;
   int position = 0;
   Ref<Label> timeText, zombieText, bossText;         // survival result
+  Ref<Label> bestTimeText;                           // the longest Survival run kept so far
+  Ref<Node> stars;                                   // level result: three star images, lit by the result
+  Ref<Node> nextButton, retryButton;                 // NEXT LEVEL after a win; RETRY otherwise
+  // Stars a level result earns: none for a loss; for a win one to three by the health the
+  // fighter kept (more than two thirds: three, more than one third: two).
+  static int StarsFor(bool win, float hp, float maxHP);
 
   // The tripled-money video was watched: disables the offer, shows three times the money
   // and pays the other two thirds. Only the first call pays.
@@ -44,6 +50,8 @@ class EndGamePanel : public Component, public SceneSingleton<EndGamePanel> {
  private:
   void Pay();
   Button* TripleButton() const;
+  void ShowWayOn(bool win);
+  void LightStars(int earned);
   bool paid_ = false;
   bool tripled_ = false;
 };

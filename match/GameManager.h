@@ -152,6 +152,10 @@ class GameManager : public Component, public SceneSingleton<GameManager>, public
   void ButtonWathAdsToClaimX3Offline();
   void ButtonReturnHome();
   void ButtonRestart();
+  // Offline result: the next level (a win has already moved the saved level on) or the same
+  // match again; both load the offline scene afresh.
+  void ButtonNextLevel();
+  void ButtonRetry();
   void PanelSetting();
   // Escape pauses a match under way; with the pause panel open it resumes.
   void HandleEscape();

@@ -222,6 +222,14 @@ void GameManager::ButtonRestart() {
   PlayClick();
 }
 
+void GameManager::ButtonNextLevel() {
+  Time::SetTimeScale(1);
+  StartRoutine(TranstationEndScene(kFadeSeconds, "GameplayOffline"));
+  PlayClick();
+}
+
+void GameManager::ButtonRetry() { ButtonNextLevel(); }
+
 // The match is playable while the curtain clears: touches reach the controls at once.
 Routine GameManager::TranstationStartScene(float time) { return FadeIn(bgTranstation, time, Touches::PassThrough); }
 

@@ -30,6 +30,8 @@ constexpr int kFadeCanvasOrder = 100;
 constexpr glm::vec2 kResultWindow{1040, 860};
 constexpr glm::vec2 kPauseWindow{760, 700};
 constexpr glm::vec2 kWideButton{420, 120};
+constexpr glm::vec2 kFooterButton{300, 120};  // three in a row under a result
+constexpr float kFooterStep = 330;
 
 Node* MatchCanvas() {
   if (Node* existing = Scene::Find("MatchCanvas")) return existing;
@@ -72,22 +74,33 @@ Label* ResultRow(Node* window, const std::string& name, float y, const std::stri
   return ui::AddLabel(right, "", 54.0f, palette::kWhite, Label::Alignment::MiddleRight);
 }
 
-// The money line, the tripled-money offer and the way home, shared by both result windows.
-void ResultFooter(Node* window, EndGamePanel* panel, GameManager& gm, float y) {
+// The money line, then one row of buttons: the tripled-money offer, HOME, and the way on
+// (NEXT LEVEL after a win, RETRY after a loss or a Survival run), shared by both windows.
+void ResultFooter(Node* window, EndGamePanel* panel, GameManager& gm, float y, bool level) {
   Node* money = ui::Rect("Money", window, Anchor::Top, {0, y}, {kResultWindow.x - 160, 100});
   Node* coin = ui::Rect("Coin", money, Anchor::Left, {70, 0}, {80, 80});
   ui::AddIcon(coin, IconAtlas::Icon::Coin, palette::kGold);
   panel->moneyText = ui::TextChild("Label", money, "MONEY: +0$", 60.0f, palette::kGold);
-  Button* extra = ui::MakeButton("ExtraMoney", window, Anchor::Bottom, {-230, -60}, kWideButton, "", palette::kPurple);
-  Node* play = ui::Rect("Icon", extra->GetNode(), Anchor::Left, {30, 0}, {60, 60});
+  Button* extra = ui::MakeButton("ExtraMoney", window, Anchor::Bottom, {-kFooterStep, -60}, kFooterButton, "",
+                                 palette::kPurple);
+  Node* play = ui::Rect("Icon", extra->GetNode(), Anchor::Left, {22, 0}, {50, 50});
   ui::AddIcon(play, IconAtlas::Icon::Play, palette::kWhite);
-  Node* offer = ui::Rect("Offer", extra->GetNode(), Anchor::Center, {30, -14}, {320, 60});
-  panel->extraMoneyText = ui::AddLabel(offer, "+0$", 50.0f);
-  Node* hint = ui::Rect("Hint", extra->GetNode(), Anchor::Center, {30, 32}, {320, 36});
-  ui::AddLabel(hint, "x3 WITH A VIDEO", 26.0f, palette::kMuted);
+  Node* offer = ui::Rect("Offer", extra->GetNode(), Anchor::Center, {28, -14}, {220, 60});
+  panel->extraMoneyText = ui::AddLabel(offer, "+0$", 48.0f);
+  Node* hint = ui::Rect("Hint", extra->GetNode(), Anchor::Center, {28, 32}, {220, 36});
+  ui::AddLabel(hint, "x3 WITH A VIDEO", 24.0f, palette::kMuted);
   OnClick(extra, Handle(gm), [](GameManager& g) { g.ButtonWathAdsToClaimX3Offline(); });
-  Button* home = ui::MakeButton("Home", window, Anchor::Bottom, {230, -60}, kWideButton, "HOME", palette::kGreen, 50);
+  Button* home = ui::MakeButton("Home", window, Anchor::Bottom, {0, -60}, kFooterButton, "HOME", palette::kBlue, 50);
   OnClick(home, Handle(gm), [](GameManager& g) { g.ButtonReturnHome(); });
+  Button* retry = ui::MakeButton("Retry", window, Anchor::Bottom, {kFooterStep, -60}, kFooterButton, "RETRY",
+                                 palette::kGreen, 50);
+  OnClick(retry, Handle(gm), [](GameManager& g) { g.ButtonRetry(); });
+  panel->retryButton = retry->GetNode();
+  if (!level) return;
+  Button* next = ui::MakeButton("Next", window, Anchor::Bottom, {kFooterStep, -60}, kFooterButton, "NEXT LEVEL",
+                                palette::kGreen, 44);
+  OnClick(next, Handle(gm), [](GameManager& g) { g.ButtonNextLevel(); });
+  panel->nextButton = next->GetNode();
 }
 
 Node* ResultWindow(const std::string& name, const std::string& title, Node** window) {
@@ -176,6 +189,7 @@ void MatchScreens::BuildOfflineResults(GameManager& gm) {
   auto* levelPanel = levelScreen->AddComponent<EndGamePanel>();
   levelPanel->titleEndGameText = window->FindChild("Title")->GetComponent<Label>();
   Node* stars = ui::Rect("Stars", window, Anchor::Top, {0, 130}, {420, 110});
+  levelPanel->stars = stars;
   for (int i = 0; i < 3; ++i) {
     Node* star = ui::Rect("Star" + std::to_string(i), stars, Anchor::Left, {20.0f + 140.0f * i, i == 1 ? -14.0f : 8.0f},
                           {i == 1 ? 120.0f : 96.0f, i == 1 ? 120.0f : 96.0f});
@@ -183,17 +197,18 @@ void MatchScreens::BuildOfflineResults(GameManager& gm) {
   }
   Node* status = ui::Rect("Status", window, Anchor::Top, {0, 250}, {800, 190});
   levelPanel->statusEndGameText = ui::AddLabel(status, "", 170.0f, palette::kAccent);
-  ResultFooter(window, levelPanel, gm, 470);
+  ResultFooter(window, levelPanel, gm, 470, true);
   gm.endGameLevelMode = levelScreen;
 
   Node* survivalScreen = ResultWindow("SurvivalResult", "SURVIVAL", &window);
   auto* survivalPanel = survivalScreen->AddComponent<EndGamePanel>();
   survivalPanel->statusEndGame = EndGamePanel::StatusEndGame::Survival;
   survivalPanel->titleEndGameText = window->FindChild("Title")->GetComponent<Label>();
-  survivalPanel->timeText = ResultRow(window, "Time", 140, "TIME", IconAtlas::Icon::Play, palette::kBlue);
-  survivalPanel->zombieText = ResultRow(window, "Zombies", 256, "ZOMBIES", IconAtlas::Icon::Sword, palette::kGreen);
-  survivalPanel->bossText = ResultRow(window, "Bosses", 372, "BOSSES", IconAtlas::Icon::Shield, palette::kRed);
-  ResultFooter(window, survivalPanel, gm, 500);
+  survivalPanel->timeText = ResultRow(window, "Time", 128, "TIME", IconAtlas::Icon::Play, palette::kBlue);
+  survivalPanel->bestTimeText = ResultRow(window, "Best", 228, "BEST", IconAtlas::Icon::Star, palette::kGold);
+  survivalPanel->zombieText = ResultRow(window, "Zombies", 328, "ZOMBIES", IconAtlas::Icon::Sword, palette::kGreen);
+  survivalPanel->bossText = ResultRow(window, "Bosses", 428, "BOSSES", IconAtlas::Icon::Shield, palette::kRed);
+  ResultFooter(window, survivalPanel, gm, 540, false);
   gm.endGameSurvivalMode = survivalScreen;
 }
 

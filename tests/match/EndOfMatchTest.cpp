@@ -90,6 +90,58 @@ TEST_F(EndOfMatchTest, SurvivalResult_ShowsTimeAndKillsAndKeepsTheLevel) {
   EXPECT_EQ(Prefs::GetInt("Level"), 2);
 }
 
+// Beside HOME the way on: NEXT LEVEL after a win, RETRY after a loss; the stars follow the
+// result (none lit over LOSE!).
+TEST_F(EndOfMatchTest, LevelResult_NextAfterAWinRetryAfterALossStarsByTheResult) {
+  EXPECT_EQ(EndGamePanel::StarsFor(false, 120, 120), 0);
+  EXPECT_EQ(EndGamePanel::StarsFor(true, 120, 120), 3);
+  EXPECT_EQ(EndGamePanel::StarsFor(true, 60, 120), 2);
+  EXPECT_EQ(EndGamePanel::StarsFor(true, 30, 120), 1);
+  if (!Scene::HasScene("GameplayOffline")) Scene::RegisterScene("GameplayOffline", [] {});
+  for (bool win : {true, false}) {
+    SCOPED_TRACE(win ? "win" : "loss");
+    Prefs::SetString("OfflineMode", "Level");
+    Offline();
+    Frames(1);
+    gm->isOfflineWin = win;
+    EndAndShowResult();
+    EXPECT_TRUE(Shown("MatchCanvas/LevelResult/Window/Home"));
+    EXPECT_EQ(Shown("MatchCanvas/LevelResult/Window/Next"), win);
+    EXPECT_EQ(Shown("MatchCanvas/LevelResult/Window/Retry"), !win);
+    int lit = 0;
+    for (int i = 0; i < 3; ++i) {
+      const glm::vec4 c = Scene::Find("MatchCanvas/LevelResult/Window/Stars/Star" + std::to_string(i))
+                              ->GetComponent<Image>()
+                              ->Color();
+      lit += c.r > 0.9f ? 1 : 0;
+    }
+    EXPECT_EQ(lit, win ? 3 : 0) << "no fighter in this scene: a win counts as unhurt";
+    Scene::Find(win ? "MatchCanvas/LevelResult/Window/Next" : "MatchCanvas/LevelResult/Window/Retry")
+        ->GetComponent<Button>()
+        ->Click();
+    Seconds(2.2f);
+    EXPECT_EQ(Scene::ActiveSceneName(), "GameplayOffline") << "both load the offline match";
+    Scene::DestroyEverything();
+  }
+}
+
+// The Survival result keeps the longest run: a shorter run shows the best one kept.
+TEST_F(EndOfMatchTest, SurvivalResult_ShowsTheBestTimeKept) {
+  for (float run : {125.7f, 61.0f}) {
+    SCOPED_TRACE(run);
+    Prefs::SetString("OfflineMode", "Survival");
+    Offline();
+    gm->typeOffline = GameManager::TypeOffline::Survival;
+    Frames(1);
+    gm->timePlayingGameOffline = run;
+    EndAndShowResult();
+    EXPECT_EQ(Text("MatchCanvas/SurvivalResult/Window/Best/Value"), "02:05");
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("BestSurvivalTime"), 125.7f);
+    EXPECT_TRUE(Shown("MatchCanvas/SurvivalResult/Window/Retry"));
+    Scene::DestroyEverything();
+  }
+}
+
 TEST_F(EndOfMatchTest, OnlineCard_FollowsTheModeTable) {
   struct Case {
     const char* mode;
