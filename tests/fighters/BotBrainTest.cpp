@@ -88,7 +88,8 @@ class BotBrainTest : public ::testing::Test {
     Prefs::SetInt(PrefsKeys::Elo, 1300);  // the middle of the range: the plain rules
     Prefs::SetString(PrefsKeys::TypeGame, "Battle Royale Mode");
     Input::Reset();
-    seed = static_cast<uint64_t>(::testing::UnitTest::GetInstance()->random_seed()) + 11;
+    // A fixed seed, so that every run plays the same; --gtest_random_seed=N tries another.
+    seed = static_cast<uint64_t>(GTEST_FLAG_GET(random_seed) != 0 ? GTEST_FLAG_GET(random_seed) : 1) + 11;
     Random::SetSeed(seed);
     FighterTemplates::Register();
     arena = OfflineArena::BuildArena();

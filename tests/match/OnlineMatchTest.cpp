@@ -137,7 +137,8 @@ class OnlineMatchTest : public ::testing::Test {
   void SetUp() override {
     Prefs::DeleteAll();
     SaveData::SeedMainMenu();
-    seed = static_cast<uint64_t>(::testing::UnitTest::GetInstance()->random_seed()) + 5;
+    // A fixed seed, so that every run plays the same; --gtest_random_seed=N tries another.
+    seed = static_cast<uint64_t>(GTEST_FLAG_GET(random_seed) != 0 ? GTEST_FLAG_GET(random_seed) : 1) + 5;
     Random::SetSeed(seed);
     Time::SetTimeScale(1);
     FighterTemplates::Register();
