@@ -23,14 +23,7 @@
 
 namespace arena {
 namespace {
-constexpr float kStickSize = 400.0f;  // the thumb stick's base, canvas units
 
-Image* Disc(Node* n, glm::vec4 color) {
-  auto* i = n->AddComponent<Image>();
-  i->SetIcon(IconAtlas::Icon::Circle);
-  i->SetColor(color);
-  return i;
-}
 }  // namespace
 
 
@@ -64,19 +57,9 @@ Node* FighterStage::AddControls(GameManager& gm) {
   gm.attackButton1 = controls.attack1->AddComponent<Button>();
   gm.attackButton2 = controls.attack2->AddComponent<Button>();
   gm.defenseButton = controls.defense->AddComponent<Button>();
-  // The other left-thumb layout: a stick in the place of RUN and the turn buttons.
-  const glm::vec4 teal{0.3f, 0.85f, 0.8f, 1};
-  Node* stick = Node::Create("MoveStick", canvas);
-  stick->AddComponent<RectTransform>()->Place({0, 1}, {110, -130}, {kStickSize, kStickSize});
-  Disc(stick, {teal.r * 0.35f, teal.g * 0.35f, teal.b * 0.35f, 0.55f});
-  Node* knob = Node::Create("Knob", stick);
-  knob->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {kStickSize * 0.42f, kStickSize * 0.42f});
-  Disc(knob, {teal.r, teal.g, teal.b, 0.85f})->SetRaycastTarget(false);
-  stick->AddComponent<Joystick>();
-  gm.moveStick = stick;
-  const bool stickLayout = TouchLayout::Get() == TouchLayout::Layout::Stick;
-  stick->SetActive(stickLayout);
-  for (Node* n : {gm.rotateLeftButton.Get(), gm.rotateRightButton.Get(), gm.runButton.Get()}) n->SetActive(!stickLayout);
+  controls.stick->AddComponent<Joystick>();
+  gm.moveStick = controls.stick;
+  controls.ShowLayout(TouchLayout::Get());
   return canvas;
 }
 

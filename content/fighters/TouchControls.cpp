@@ -10,6 +10,7 @@
 namespace arena {
 namespace {
 using Type = ControlPositions::Type;
+constexpr float kStickSize = 400.0f;  // the thumb stick's base, canvas units
 
 Node* ControlRect(const char* name, Node* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   Node* n = Node::Create(name, parent);
@@ -82,7 +83,22 @@ TouchControls TouchControls::Build(Node* canvas) {
   Placed(c.rotateLeft, Type::Aim);
   Placed(c.rotateRight, Type::Aim, right - left);
   Placed(c.defense, Type::Jump);
+  // The stick, in the place of RUN and the turn buttons; it follows RUN's stored place.
+  const glm::vec2 stickAt{110, -130};
+  c.stick = ControlRect("MoveStick", canvas, {0, 1}, stickAt, {kStickSize, kStickSize});
+  Disc(c.stick, {teal.r * 0.35f, teal.g * 0.35f, teal.b * 0.35f, 0.55f});
+  Node* knob = ControlRect("Knob", c.stick, {0.5f, 0.5f}, {0, 0}, {kStickSize * 0.42f, kStickSize * 0.42f});
+  Disc(knob, {teal.r, teal.g, teal.b, 0.85f})->SetRaycastTarget(false);
+  Placed(c.stick, Type::Run, stickAt - c.run->GetComponent<RectTransform>()->AnchoredPosition());
+  c.ShowLayout(TouchLayout::Layout::Buttons);
   return c;
+}
+
+void TouchControls::ShowLayout(TouchLayout::Layout layout) const {
+  const bool stickLayout = layout == TouchLayout::Layout::Stick;
+  if (stick) stick->SetActive(stickLayout);
+  for (Node* n : {rotateLeft, rotateRight, run})
+    if (n) n->SetActive(!stickLayout);
 }
 
 }  // namespace arena

@@ -5,6 +5,10 @@
 // control is a round rect anchored at a bottom corner of the canvas: child 0 its caption;
 // for the recharging ones child 1 the fill, whose child 0 is the ready star. Each carries
 // a ControlPlacement, so a layout the player stored moves it when the scene starts.
+// The thumb stick of the other left-thumb layout ("MoveStick", its knob at child 0) sits
+// in the place of RUN and the turn buttons and moves with RUN.
+#include "save/TouchLayout.h"
+
 namespace arena {
 
 class Node;
@@ -16,6 +20,10 @@ struct TouchControls {
   Node* attack1 = nullptr;  // SKILL
   Node* attack2 = nullptr;  // HIT
   Node* defense = nullptr;  // SHIELD
+  Node* stick = nullptr;    // the thumb stick (no behaviour of its own here)
+
+  // Shows the left-thumb controls of a layout: RUN and the turn buttons, or the stick.
+  void ShowLayout(TouchLayout::Layout layout) const;
 
   // Builds the six controls on canvas (a node with a screen canvas).
   static TouchControls Build(Node* canvas);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "content/fighters/TouchControls.h"
@@ -24,6 +25,7 @@
 #include "settings/SoundManager.h"
 #include "settings/ControlPlacement.h"
 #include "settings/UIDrag.h"
+#include "save/TouchLayout.h"
 
 namespace arena {
 namespace {
@@ -83,6 +85,32 @@ void Switch(Node* window, const std::string& name, float y, Setting* setting, vo
   onButton->GetNode()->SetActive(false);
 }
 
+// The left-thumb layout: RUN and the turn buttons, or a thumb stick in their place. The
+// match reads the choice when it starts.
+void LayoutSwitch(Node* window, float y) {
+  Node* caption = Rect("LayoutCaption", window, Anchor::TopLeft, {700, y}, {180, 80});
+  AddLabel(caption, "LEFT THUMB", 28.0f, pal::kMuted, Label::Alignment::MiddleLeft);
+  Node* holder = Rect("LayoutSwitch", window, Anchor::TopLeft, {880, y}, {200, 80});
+  Button* buttons = MakeButton("Buttons", holder, Anchor::Center, {0, 0}, {200, 80}, "BUTTONS", pal::kBlue, 30.0f);
+  Button* stick = MakeButton("Stick", holder, Anchor::Center, {0, 0}, {200, 80}, "STICK", pal::kPurple, 30.0f);
+  Ref<Node> buttonsNode = buttons->GetNode(), stickNode = stick->GetNode();
+  auto show = [buttonsNode, stickNode](TouchLayout::Layout layout) {
+    if (Node* n = buttonsNode.Get()) n->SetActive(layout == TouchLayout::Layout::Buttons);
+    if (Node* n = stickNode.Get()) n->SetActive(layout == TouchLayout::Layout::Stick);
+  };
+  show(TouchLayout::Get());
+  OnClick(buttons, [show] {
+    TouchLayout::Set(TouchLayout::Layout::Stick);
+    show(TouchLayout::Layout::Stick);
+    PlayClick();
+  });
+  OnClick(stick, [show] {
+    TouchLayout::Set(TouchLayout::Layout::Buttons);
+    show(TouchLayout::Layout::Buttons);
+    PlayClick();
+  });
+}
+
 Slider* VolumeSlider(Node* window, float y) {
   Node* node = Rect("Volume", window, Anchor::TopLeft, {kControlX, y}, {480, 80});
   auto* touch = node->AddComponent<Image>();
@@ -133,7 +161,7 @@ Button* QualityButton(Node* parent, int level, glm::vec2 offset) {
   return button;
 }
 
-// The keys of the fighter, beside the touch layout.
+// The keys and controller buttons of the fighter and the match, beside the touch layout.
 void Bindings(Node* window) {
   Node* box = Rect("Bindings", window, Anchor::TopRight, {-50, 130}, {500, 620});
   AddPanel(box, pal::kPanelLight, true, 30);
@@ -145,13 +173,13 @@ void Bindings(Node* window) {
     const char* controller;
   };
   // The fighter reads these keys and controller buttons (Player::HandleMainPlayerInput).
-  const Row rows[] = {{"ATTACK", "H", "1 / 5"}, {"SKILL", "J", "2 / 4"}, {"SHIELD", "F", "3"},
-                      {"RUN", "TOUCH", "TOUCH"}, {"TURN", "TOUCH", "TOUCH"}};
+  const Row rows[] = {{"ATTACK", "H", "1 / 5"},      {"SKILL", "J", "2 / 4"},       {"SHIELD", "F", "3"},
+                      {"RUN", "W / UP", "STICK UP"}, {"TURN", "A D / < >", "STICK"}, {"PAUSE", "ESC", ""}};
   Node* head = Rect("Head", box, Anchor::TopLeft, {24, 92}, {452, 50});
   AddLabel(Rect("Key", head, Anchor::Left, {160, 0}, {140, 50}), "KEY", 22.0f, pal::kMuted);
   AddLabel(Rect("Pad", head, Anchor::Left, {300, 0}, {150, 50}), "CONTROLLER", 22.0f, pal::kMuted);
-  for (int i = 0; i < 5; ++i) {
-    Node* row = Rect(std::string("Row") + rows[i].action, box, Anchor::TopLeft, {24, 150.0f + i * 88.0f}, {452, 76});
+  for (int i = 0; i < 6; ++i) {
+    Node* row = Rect(std::string("Row") + rows[i].action, box, Anchor::TopLeft, {24, 146.0f + i * 76.0f}, {452, 68});
     AddPanel(row, pal::kPanel, true, 20);
     AddLabel(Rect("Action", row, Anchor::Left, {18, 0}, {140, 70}), rows[i].action, 28.0f, pal::kWhite,
              Label::Alignment::MiddleLeft);
@@ -161,7 +189,7 @@ void Bindings(Node* window) {
 }
 
 // The editor: the thumb controls over the dimmed screen, each dragged by a finger.
-Node* BuildEditor(Setting* setting) {
+Node* BuildEditor(Setting* setting, TouchControls* shown) {
   Node* canvas = MakeCanvas("EditControlCanvas", kEditorCanvasOrder);
   Node* panel = Fill("EditControlPanel", canvas);
   AddPanel(panel, {0.02f, 0.03f, 0.08f, 0.9f}, false);
@@ -189,6 +217,13 @@ Node* BuildEditor(Setting* setting) {
   right->followers.push_back(controls.rotateLeft->GetComponent<RectTransform>());
   right->keyOffset = controls.rotateRight->GetComponent<RectTransform>()->AnchoredPosition() -
                      controls.rotateLeft->GetComponent<RectTransform>()->AnchoredPosition();
+
+  // The stick of the other layout moves with RUN's place, keeping its own distance from it.
+  auto* stick = controls.stick->AddComponent<UIDrag>();
+  stick->type = ControlPositions::Type::Run;
+  stick->keyOffset = controls.stick->GetComponent<RectTransform>()->AnchoredPosition() -
+                     controls.run->GetComponent<RectTransform>()->AnchoredPosition();
+  *shown = controls;
 
   Button* reset = MakeButton("Default", panel, Anchor::Top, {-190, 130}, {340, 96}, "DEFAULT", pal::kBlue, 38.0f);
   OnClickSetting(reset, setting, [](Setting& s) { s.OnClickDefaultControl(); });
@@ -291,7 +326,11 @@ Node* SettingsContent::BuildSettingsPanel(Node* canvas) {
   Caption(window, "Controls", 810, "TOUCH LAYOUT");
   Button* edit = MakeButton("EditControl", window, Anchor::TopLeft, {kControlX, 800}, {300, 96}, "EDIT", pal::kBlue,
                             36.0f);
-  OnClickSetting(edit, setting, [](Setting& s) { s.OnClickEditControl(); });
+  auto editorControls = std::make_shared<TouchControls>();
+  OnClickSetting(edit, setting, [editorControls](Setting& s) {
+    editorControls->ShowLayout(TouchLayout::Get());  // the editor shows the layout the match will use
+    s.OnClickEditControl();
+  });
   Button* reset = MakeButton("DefaultControl", window, Anchor::TopLeft, {kControlX + 320, 800}, {300, 96}, "DEFAULT",
                              pal::kPanelLight, 36.0f);
   OnClickSetting(reset, setting, [](Setting& s) { s.OnClickDefaultControl(); });
@@ -300,7 +339,8 @@ Node* SettingsContent::BuildSettingsPanel(Node* canvas) {
   auto* closer = panel->AddComponent<UIPanel>();
   Button* close = MakeButton("Close", window, Anchor::BottomRight, {-50, -50}, {300, 100}, "CLOSE", pal::kAccent);
   OnClick(close, [closer] { closer->ClosePanel(); });
-  setting->editControlPanel = BuildEditor(setting);
+  setting->editControlPanel = BuildEditor(setting, editorControls.get());
+  LayoutSwitch(window, 360);
   panel->SetActive(false);
   return panel;
 }

@@ -315,6 +315,37 @@ TEST_F(SettingsTest, DraggingRun_MovesItUnderTheFingerAndWritesOnlyItsTwoKeys) {
             gap);
 }
 
+TEST_F(SettingsTest, StickLayout_ChosenInThePanelShownInTheEditorAndPlacedInTheMatch) {
+  LoadMenu();
+  OpenPanel();
+  EXPECT_TRUE(Active("Canvas/SettingPanel/Window/LayoutSwitch/Buttons"));
+  ButtonAt("Canvas/SettingPanel/Window/LayoutSwitch/Buttons")->Click();  // tap: the stick
+  EXPECT_EQ(Prefs::GetInt("TouchLayout"), 1);
+  EXPECT_TRUE(Active("Canvas/SettingPanel/Window/LayoutSwitch/Stick"));
+  ButtonAt("Canvas/SettingPanel/Window/EditControl")->Click();
+  Frames(1);
+  EXPECT_TRUE(Active("EditControlCanvas/EditControlPanel/Controls/MoveStick"));
+  EXPECT_FALSE(Active("EditControlCanvas/EditControlPanel/Controls/Run"));
+  EXPECT_FALSE(Active("EditControlCanvas/EditControlPanel/Controls/RotateLeft"));
+  Node* stick = Scene::Find("EditControlCanvas/EditControlPanel/Controls/MoveStick");
+  auto* rect = stick->GetComponent<RectTransform>();
+  auto* drag = stick->GetComponent<UIDrag>();
+  PointerEventData e;
+  e.position = e.pressPosition = rect->ScreenPosition();
+  drag->BeginDrag(e);
+  e.position += glm::vec2(150, -80);
+  drag->Drag(e);
+  const glm::vec2 placed = rect->AnchoredPosition();
+  const glm::vec2 run{Prefs::GetFloat("CurrentRunX"), Prefs::GetFloat("CurrentRunY")};
+  EXPECT_EQ(placed - run, drag->keyOffset);
+  // The match builds the stick layout and puts the stick where it was dragged.
+  engine.LoadSceneNow("GameplayOffline");
+  Frames(2);
+  EXPECT_TRUE(Active("FighterControls/MoveStick"));
+  EXPECT_FALSE(Active("FighterControls/Run"));
+  EXPECT_EQ(Scene::Find("FighterControls/MoveStick")->GetComponent<RectTransform>()->AnchoredPosition(), placed);
+}
+
 TEST_F(SettingsTest, DefaultControlWithNoStoredDefaults_SetsAllTenKeysToZero) {
   Node* node = Node::Create("Panel");
   Setting* setting = node->AddComponent<Setting>();
