@@ -88,8 +88,8 @@ void Switch(Node* window, const std::string& name, float y, Setting* setting, vo
 // The left-thumb layout: RUN and the turn buttons, or a thumb stick in their place. The
 // match reads the choice when it starts.
 void LayoutSwitch(Node* window, float y) {
-  Node* caption = Rect("LayoutCaption", window, Anchor::TopLeft, {700, y}, {180, 80});
-  AddLabel(caption, "LEFT THUMB", 28.0f, pal::kMuted, Label::Alignment::MiddleLeft);
+  Node* caption = Rect("LayoutCaption", window, Anchor::TopLeft, {690, y}, {186, 80});
+  AddLabel(caption, "LEFT THUMB", 25.0f, pal::kMuted, Label::Alignment::MiddleLeft);
   Node* holder = Rect("LayoutSwitch", window, Anchor::TopLeft, {880, y}, {200, 80});
   Button* buttons = MakeButton("Buttons", holder, Anchor::Center, {0, 0}, {200, 80}, "BUTTONS", pal::kBlue, 30.0f);
   Button* stick = MakeButton("Stick", holder, Anchor::Center, {0, 0}, {200, 80}, "STICK", pal::kPurple, 30.0f);
