@@ -158,14 +158,18 @@ InformationPlayer* NetworkManager::CreateInformationPlayer(int idPlayer, const s
 
 Routine NetworkManager::SpawnPlayerSoloBattleRoyaleIOMode(int idCharacter) {
   net::NetClient* client = online::Client();
-  if (client && !client->IsMasterClient())
+  const bool creator = client && client->IsMasterClient();
+  if (client && !creator)
     if (GameManager* gm = GameManager::Instance) gm->CallMasterClientToSetHighestIDPlayer_RPC();
+  // The room's creator does not ask: it keeps the counter's starting value, read before a
+  // joiner's request can move the counter on.
+  const int creatorNumber = GameManager::Instance ? GameManager::Instance->highestIDPlayer : -1;
   co_await WaitSeconds(kJoinNumberWait);
   const std::string name = Prefs::GetString(PrefsKeys::NamePlayer);
   const std::string mode = Mode();
   int number = 0;
   if (mode == kIO)
-    number = GameManager::Instance ? GameManager::Instance->highestIDPlayer : -1;
+    number = creator ? creatorNumber : (GameManager::Instance ? GameManager::Instance->highestIDPlayer : -1);
   else
     number = NextNumberFromFighters();
   InformationPlayer* record = CreateInformationPlayer(number, name);

@@ -44,6 +44,7 @@ class ServerMetrics {
   uint64_t Malformed(net::WireError e) const { return malformed_[size_t(e)]; }
   uint64_t TotalDrops() const;
   uint64_t MessagesIn(uint8_t type) const { return msgsIn_[type]; }
+  uint64_t BytesIn(uint8_t type) const { return bytesIn_[type]; }
   uint64_t MessagesOut(uint8_t type) const { return msgsOut_[type]; }
   uint64_t TotalMessagesOut() const;
   uint64_t TotalBytesOut() const;

@@ -1,4 +1,5 @@
 #include "platform/anim/Animator.h"
+#include "platform/core/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -458,7 +459,13 @@ void Animator::OnDeactivate() {
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-std::vector<Animator*> Animator::LiveAnimators() { return Live(); }
+// Only those of the current world: each game client of a process runs its own.
+std::vector<Animator*> Animator::LiveAnimators() {
+  std::vector<Animator*> out;
+  for (Animator* o : Live())
+    if (o->OwnerWorld() == &World::Current()) out.push_back(o);
+  return out;
+}
 
 std::string Animator::DumpState() const {
   std::string out;

@@ -1,4 +1,5 @@
 #include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,7 +86,13 @@ void AudioSource::Sync() {
   if (AudioService* s = AudioService::Current()) s->SetVolume(channel_, EffectiveVolume());
 }
 
-std::vector<AudioSource*> AudioSource::LiveSources() { return Live(); }
+// Only those of the current world: each game client of a process runs its own.
+std::vector<AudioSource*> AudioSource::LiveSources() {
+  std::vector<AudioSource*> out;
+  for (AudioSource* o : Live())
+    if (o->OwnerWorld() == &World::Current()) out.push_back(o);
+  return out;
+}
 
 void AudioSource::OnActivate() {
   Live().push_back(this);

@@ -26,6 +26,8 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   ObjectId Id() const { return id_; }
+  // The world the object lives in (its handles resolve only there).
+  World* OwnerWorld() const { return world_; }
   // True once Destroy was called on this object (or an ancestor node); it is removed
   // at the end of the frame (or after its delay), and its handles then test as gone.
   bool IsBeingDestroyed() const { return beingDestroyed_; }

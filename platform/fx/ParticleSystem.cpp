@@ -1,4 +1,5 @@
 #include "platform/fx/ParticleSystem.h"
+#include "platform/core/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -290,7 +291,13 @@ void ParticleSystem::OnDeactivate() {
   stopActionArmed_ = false;
 }
 
-std::vector<ParticleSystem*> ParticleSystem::LiveSystems() { return Live(); }
+// Only those of the current world: each game client of a process runs its own.
+std::vector<ParticleSystem*> ParticleSystem::LiveSystems() {
+  std::vector<ParticleSystem*> out;
+  for (ParticleSystem* o : Live())
+    if (o->OwnerWorld() == &World::Current()) out.push_back(o);
+  return out;
+}
 
 std::string ParticleSystem::DumpState() const {
   return Str(IsPlaying() ? "playing" : IsStopped() ? "stopped" : "stopping", " ", particles_.size());

@@ -1,0 +1,265 @@
+// Whole game clients meet in the real "Gameplay" scene against the in-memory room server,
+// stepped in turn: matchmaking, the master's arena, participant numbers and records, the
+// fighters' identity exchange, kills, revival, and remote copies following their owners.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "fighters/Player.h"
+#include "fighters/Weapon.h"
+#include "match/GameManager.h"
+#include "network/InformationPlayer.h"
+#include "network/NetworkManager.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
+#include "platform/prefs/Prefs.h"
+#include "save/PrefsKeys.h"
+#include "save/SaveData.h"
+#include "tests/network/FollowRun.h"
+#include "tests/support/GameClients.h"
+
+namespace arena::test {
+namespace {
+
+struct Seen {
+  int id = 0;
+  std::string name;
+  bool mine = false;
+  bool dead = false;
+  int kills = 0;
+  int levels[3] = {};
+  glm::vec3 position{0.0f};
+};
+
+class OnlineMatch : public ::testing::Test {
+ protected:
+  explicit OnlineMatch(GameClients::Options options = {}) : game(options) {}
+
+  // A client that stores its choices the way the menu does and opens the online scene.
+  GameClient& Enter(const std::string& name, const std::string& mode, int character = 0, int weaponUpgrade = 0) {
+    GameClient& c = game.Add(name);
+    c.MakeCurrent();
+    SaveData::SeedMainMenu();
+    Prefs::SetString(PrefsKeys::TypeGame, mode);
+    Prefs::SetString(PrefsKeys::NamePlayer, name);
+    Prefs::SetInt(PrefsKeys::CurrentCharacter, character);
+    Prefs::SetInt(PrefsKeys::CharacterLevelWeapon(character), weaponUpgrade);
+    c.LoadScene("Gameplay");
+    return c;
+  }
+  void Seconds(float s) { game.Step(static_cast<int>(s / game.FrameTime() + 0.5f)); }
+
+  // Every fighter client c sees, as plain values.
+  static std::vector<Seen> Fighters(GameClient& c) {
+    return c.With([] {
+      std::vector<Seen> out;
+      for (Player* p : FindAll<Player>()) {
+        Seen s;
+        s.id = p->idPlayer;
+        s.name = p->namePlayer;
+        s.mine = p->isMainPlayer;
+        s.dead = p->isDeath;
+        s.kills = p->countKilled;
+        s.levels[0] = p->curLevelWeapon;
+        s.levels[1] = p->curLevelJump;
+        s.levels[2] = p->curLevelSpeed;
+        s.position = p->GetNode()->Position();
+        out.push_back(s);
+      }
+      return out;
+    });
+  }
+  static std::optional<Seen> Named(GameClient& c, const std::string& name) {
+    for (const Seen& s : Fighters(c))
+      if (s.name == name) return s;
+    return std::nullopt;
+  }
+  static Player* Main(GameClient& c) {
+    return c.With([]() -> Player* { return GameManager::Instance ? GameManager::Instance->mainPlayer.Get() : nullptr; });
+  }
+  // On c, the copy of the fighter called name.
+  static Player* Copy(GameClient& c, const std::string& name) {
+    return c.With([&]() -> Player* {
+      for (Player* p : FindAll<Player>())
+        if (p->namePlayer == name) return p;
+      return nullptr;
+    });
+  }
+  // The owner of `victim` resolves a strike of killer's weapon (as its copy on victim's client).
+  static void Strike(GameClient& victimClient, const std::string& killer) {
+    Player* hitter = Copy(victimClient, killer);
+    Player* victim = Main(victimClient);
+    ASSERT_TRUE(hitter && victim);
+    victimClient.With([&] {
+      victim->isImmortal = false;  // past the spawn protection
+      ASSERT_TRUE(hitter->weapon);
+      victim->ResolveHit(*hitter->weapon->GetNode(), nullptr);
+    });
+  }
+  static void SetPlaying(GameClient& c) {
+    c.With([] { GameManager::Instance->statusGame = GameManager::StatusGame::Playing; });
+  }
+
+  GameClients game;
+};
+
+TEST_F(OnlineMatch, SoloClientsMeetOnTheMastersArenaAndLearnEachOthersIdentity) {
+  GameClient& a = Enter("Ann", "Solo Mode", 0, 3);
+  Seconds(1.0f);
+  GameClient& b = Enter("Bob", "Solo Mode", 5);
+  Seconds(3.0f);
+
+  for (GameClient* c : {&a, &b}) {
+    EXPECT_TRUE(c->Client().InRoom()) << c->Nickname();
+    EXPECT_EQ(c->With([] { return GameManager::Instance->statusGame; }), GameManager::StatusGame::SearchingForPlayer);
+    EXPECT_EQ(c->With([] { return NetworkManager::Instance->countPlayer; }), 2) << c->Nickname();
+    EXPECT_EQ(c->With([] { return Prefs::GetString(PrefsKeys::ModeGame2); }), "QuorvantisTypeGameSolo ModeSizeRoom2");
+  }
+  EXPECT_EQ(a.Client().CurrentRoom()->name, b.Client().CurrentRoom()->name);
+  EXPECT_TRUE(a.Client().IsMasterClient());
+
+  // The joiner shows exactly the arena the master chose.
+  const int chosen = a.With([] { return NetworkManager::Instance->idMap; });
+  for (GameClient* c : {&a, &b}) {
+    c->With([&] {
+      NetworkManager* nm = NetworkManager::Instance;
+      ASSERT_EQ(nm->listSoloSpawn.size(), 2u);
+      EXPECT_EQ(nm->idMap, chosen);
+      for (size_t i = 0; i < nm->listSoloSpawn.size(); ++i)
+        EXPECT_EQ(nm->listSoloSpawn[i]->ActiveSelf(), static_cast<int>(i) == chosen) << c->Nickname() << " arena " << i;
+    });
+  }
+
+  // Each sees the other's fighter with its name, side and levels, standing on its duel point.
+  const Seen annAtHome = *Named(a, "Ann"), bobAtHome = *Named(b, "Bob");
+  EXPECT_EQ(annAtHome.id, 0);
+  EXPECT_EQ(bobAtHome.id, 1);
+  for (auto [viewer, owner, home] : {std::tuple{&a, &bobAtHome, "Bob"}, std::tuple{&b, &annAtHome, "Ann"}}) {
+    ASSERT_EQ(Fighters(*viewer).size(), 2u) << viewer->Nickname();
+    std::optional<Seen> copy = Named(*viewer, home);
+    ASSERT_TRUE(copy) << viewer->Nickname() << " sees " << home;
+    EXPECT_FALSE(copy->mine);
+    EXPECT_EQ(copy->id, owner->id);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(copy->levels[k], owner->levels[k]) << home << " level " << k;
+    EXPECT_LT(glm::distance(copy->position, owner->position), 0.3f);
+  }
+  EXPECT_NE(annAtHome.levels[0], bobAtHome.levels[0]);  // Ann's upgrade shows on Bob's screen
+  const glm::vec3 duel0 = a.With([] { return NetworkManager::Instance->spawnTransform->GetChild(0)->Position(); });
+  EXPECT_LT(glm::distance(annAtHome.position * glm::vec3(1, 0, 1), duel0 * glm::vec3(1, 0, 1)), 0.5f);
+}
+
+TEST_F(OnlineMatch, ALateJoinerLearnsEveryFighterAndRecordAlreadyPresent) {
+  GameClient& a = Enter("Ann", "IO Mode");
+  Seconds(0.5f);
+  GameClient& b = Enter("Bob", "IO Mode", 2);
+  Seconds(3.0f);
+  GameClient& c = Enter("Cid", "IO Mode", 4);
+  Seconds(3.0f);
+
+  // Numbers come from the master: its creator keeps -1, the joiners 0 and 1.
+  EXPECT_EQ(Named(a, "Ann")->id, -1);
+  EXPECT_EQ(Named(b, "Bob")->id, 0);
+  EXPECT_EQ(Named(c, "Cid")->id, 1);
+  for (const char* name : {"Ann", "Bob"}) {
+    std::optional<Seen> seen = Named(c, name);
+    ASSERT_TRUE(seen) << "Cid sees " << name;
+    EXPECT_EQ(seen->id, Named(a, name)->id);
+  }
+  for (GameClient* viewer : {&a, &b, &c}) {
+    EXPECT_EQ(Fighters(*viewer).size(), 3u) << viewer->Nickname();
+    std::vector<std::pair<int, std::string>> records = viewer->With([] {
+      std::vector<std::pair<int, std::string>> out;
+      for (InformationPlayer* r : FindAll<InformationPlayer>()) out.emplace_back(r->idPlayer, r->namePlayer);
+      std::sort(out.begin(), out.end());
+      return out;
+    });
+    EXPECT_EQ(records, (std::vector<std::pair<int, std::string>>{{-1, "Ann"}, {0, "Bob"}, {1, "Cid"}}))
+        << viewer->Nickname();
+  }
+}
+
+TEST_F(OnlineMatch, DeathmatchAndIOClientsOfTheSameSizeNeverMeet) {
+  GameClient& a = Enter("Ann", "Deathmatch Mode");
+  Seconds(0.5f);
+  GameClient& b = Enter("Bob", "IO Mode");
+  Seconds(3.0f);
+  ASSERT_TRUE(a.Client().InRoom() && b.Client().InRoom());
+  EXPECT_NE(a.Client().CurrentRoom()->name, b.Client().CurrentRoom()->name);
+  EXPECT_TRUE(a.Client().IsMasterClient());
+  EXPECT_TRUE(b.Client().IsMasterClient());
+  EXPECT_EQ(Fighters(a).size(), 1u);
+  EXPECT_EQ(Fighters(b).size(), 1u);
+  EXPECT_EQ(a.With([] { return Prefs::GetInt(PrefsKeys::SizeRoom); }), 8);
+  EXPECT_EQ(b.With([] { return Prefs::GetInt(PrefsKeys::SizeRoom); }), 8);
+}
+
+// Bob and Cid fall to Ann's sword in the same frame, each decided on its own client: every
+// client marks both dead once and counts two kills for Ann, not more.
+TEST_F(OnlineMatch, KillsReachEveryClientAndCountOnceEachForTheKiller) {
+  GameClient& a = Enter("Ann", "IO Mode");
+  Seconds(0.5f);
+  GameClient& b = Enter("Bob", "IO Mode");
+  Seconds(1.0f);  // each joiner's number arrives before the next one asks
+  GameClient& c = Enter("Cid", "IO Mode");
+  Seconds(3.0f);
+  ASSERT_EQ(Fighters(a).size(), 3u);
+  Strike(b, "Ann");
+  Strike(c, "Ann");
+  Seconds(1.0f);
+  for (GameClient* viewer : {&a, &b, &c}) {
+    EXPECT_EQ(Named(*viewer, "Ann")->kills, 2) << viewer->Nickname();
+    EXPECT_FALSE(Named(*viewer, "Ann")->dead) << viewer->Nickname();
+    EXPECT_TRUE(Named(*viewer, "Bob")->dead) << viewer->Nickname();
+    EXPECT_TRUE(Named(*viewer, "Cid")->dead) << viewer->Nickname();
+  }
+}
+
+class Revival : public OnlineMatch, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Revival, TheVictimStandsAgainAtItsSpawnTwoSecondsAfterDeath) {
+  GameClient& a = Enter("Ann", GetParam());
+  Seconds(1.5f);  // the joiner counts the fighters present
+  GameClient& b = Enter("Bob", GetParam());
+  Seconds(3.0f);
+  ASSERT_EQ(Fighters(a).size(), 2u);
+  ASSERT_NE(Named(a, "Ann")->id, Named(a, "Bob")->id) << "opposite sides";
+  Strike(b, "Ann");
+  Seconds(1.5f);
+  EXPECT_TRUE(Named(a, "Bob")->dead);
+  EXPECT_TRUE(Named(b, "Bob")->dead);
+  Seconds(1.0f);
+  for (GameClient* viewer : {&a, &b}) {
+    EXPECT_FALSE(Named(*viewer, "Bob")->dead) << viewer->Nickname();
+    EXPECT_EQ(Named(*viewer, "Ann")->kills, 1) << viewer->Nickname();
+  }
+  Player* bob = Main(b);
+  b.With([&] {
+    EXPECT_TRUE(bob->isImmortal);  // spawn protection again
+    EXPECT_LT(glm::distance(bob->GetNode()->Position() * glm::vec3(1, 0, 1), bob->positionSpawn * glm::vec3(1, 0, 1)),
+              0.5f);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(SoloAndDeathmatch, Revival, ::testing::Values("Solo Mode", "Deathmatch Mode"));
+
+// The copy lags its owner by about the delay while it runs, stays near the path it ran, and
+// comes to rest where the owner stopped: no drift, also with lost state messages.
+TEST(RemoteCopy, FollowsItsOwnerUnderLatencyAndLossWithoutDrifting) {
+  const uint64_t seed = ::testing::UnitTest::GetInstance()->random_seed() + 3;
+  for (auto [latency, loss] : {std::pair<uint32_t, double>{0, 0.0}, {50, 0.05}, {150, 0.05}}) {
+    SCOPED_TRACE(::testing::Message() << latency << " ms, " << loss * 100 << " % lost, seed " << seed);
+    const FollowResult r = RunFollow(latency, loss, seed, 6.0f);
+    ASSERT_TRUE(r.met);
+    std::printf("copy error at %u ms, %.0f %% loss: mean %.2f m, p95 %.2f m; path mean %.2f m, p95 %.2f m; at rest %.3f m\n",
+                latency, loss * 100, r.meanError, r.p95Error, r.meanPathError, r.p95PathError, r.finalError);
+    EXPECT_GT(r.runSpeed, 1.0f);
+    EXPECT_LT(r.finalError, 0.25f);
+    EXPECT_LT(r.p95PathError, 1.5f);
+  }
+}
+
+}  // namespace
+}  // namespace arena::test
