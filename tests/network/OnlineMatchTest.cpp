@@ -99,6 +99,16 @@ class OnlineMatch : public ::testing::Test {
       victim->ResolveHit(*hitter->weapon->GetNode(), nullptr);
     });
   }
+  // The master stops filling the room with bots (IO and Deathmatch fill it while playing).
+  static void NoBots(GameClient& master) {
+    master.With([] { GameManager::Instance->isCreateBot = false; });
+  }
+  static std::vector<Seen> Humans(GameClient& c) {
+    std::vector<Seen> out;
+    for (const Seen& s : Fighters(c))
+      if (s.name.rfind("PLAYER#", 0) != 0) out.push_back(s);
+    return out;
+  }
   static void SetPlaying(GameClient& c) {
     c.With([] { GameManager::Instance->statusGame = GameManager::StatusGame::Playing; });
   }
@@ -114,7 +124,8 @@ TEST_F(OnlineMatch, SoloClientsMeetOnTheMastersArenaAndLearnEachOthersIdentity) 
 
   for (GameClient* c : {&a, &b}) {
     EXPECT_TRUE(c->Client().InRoom()) << c->Nickname();
-    EXPECT_EQ(c->With([] { return GameManager::Instance->statusGame; }), GameManager::StatusGame::SearchingForPlayer);
+    // In a room the match has begun (two players fill a Solo room: the countdown starts).
+    EXPECT_GE(c->With([] { return GameManager::Instance->statusGame; }), GameManager::StatusGame::SearchingForPlayer);
     EXPECT_EQ(c->With([] { return NetworkManager::Instance->countPlayer; }), 2) << c->Nickname();
     EXPECT_EQ(c->With([] { return Prefs::GetString(PrefsKeys::ModeGame2); }), "QuorvantisTypeGameSolo ModeSizeRoom2");
   }
@@ -154,6 +165,7 @@ TEST_F(OnlineMatch, SoloClientsMeetOnTheMastersArenaAndLearnEachOthersIdentity) 
 TEST_F(OnlineMatch, ALateJoinerLearnsEveryFighterAndRecordAlreadyPresent) {
   GameClient& a = Enter("Ann", "IO Mode");
   Seconds(0.5f);
+  NoBots(a);
   GameClient& b = Enter("Bob", "IO Mode", 2);
   Seconds(3.0f);
   GameClient& c = Enter("Cid", "IO Mode", 4);
@@ -169,10 +181,11 @@ TEST_F(OnlineMatch, ALateJoinerLearnsEveryFighterAndRecordAlreadyPresent) {
     EXPECT_EQ(seen->id, Named(a, name)->id);
   }
   for (GameClient* viewer : {&a, &b, &c}) {
-    EXPECT_EQ(Fighters(*viewer).size(), 3u) << viewer->Nickname();
+    EXPECT_EQ(Humans(*viewer).size(), 3u) << viewer->Nickname();
     std::vector<std::pair<int, std::string>> records = viewer->With([] {
       std::vector<std::pair<int, std::string>> out;
-      for (InformationPlayer* r : FindAll<InformationPlayer>()) out.emplace_back(r->idPlayer, r->namePlayer);
+      for (InformationPlayer* r : FindAll<InformationPlayer>())
+        if (r->namePlayer.rfind("PLAYER#", 0) != 0) out.emplace_back(r->idPlayer, r->namePlayer);
       std::sort(out.begin(), out.end());
       return out;
     });
@@ -185,13 +198,13 @@ TEST_F(OnlineMatch, DeathmatchAndIOClientsOfTheSameSizeNeverMeet) {
   GameClient& a = Enter("Ann", "Deathmatch Mode");
   Seconds(0.5f);
   GameClient& b = Enter("Bob", "IO Mode");
-  Seconds(3.0f);
+  Seconds(3.0f);  // (each master fills its own room with bots meanwhile)
   ASSERT_TRUE(a.Client().InRoom() && b.Client().InRoom());
   EXPECT_NE(a.Client().CurrentRoom()->name, b.Client().CurrentRoom()->name);
   EXPECT_TRUE(a.Client().IsMasterClient());
   EXPECT_TRUE(b.Client().IsMasterClient());
-  EXPECT_EQ(Fighters(a).size(), 1u);
-  EXPECT_EQ(Fighters(b).size(), 1u);
+  EXPECT_EQ(Humans(a).size(), 1u);
+  EXPECT_EQ(Humans(b).size(), 1u);
   EXPECT_EQ(a.With([] { return Prefs::GetInt(PrefsKeys::SizeRoom); }), 8);
   EXPECT_EQ(b.With([] { return Prefs::GetInt(PrefsKeys::SizeRoom); }), 8);
 }
@@ -201,6 +214,7 @@ TEST_F(OnlineMatch, DeathmatchAndIOClientsOfTheSameSizeNeverMeet) {
 TEST_F(OnlineMatch, KillsReachEveryClientAndCountOnceEachForTheKiller) {
   GameClient& a = Enter("Ann", "IO Mode");
   Seconds(0.5f);
+  NoBots(a);
   GameClient& b = Enter("Bob", "IO Mode");
   Seconds(1.0f);  // each joiner's number arrives before the next one asks
   GameClient& c = Enter("Cid", "IO Mode");
@@ -221,7 +235,9 @@ class Revival : public OnlineMatch, public ::testing::WithParamInterface<const c
 
 TEST_P(Revival, TheVictimStandsAgainAtItsSpawnTwoSecondsAfterDeath) {
   GameClient& a = Enter("Ann", GetParam());
-  Seconds(1.5f);  // the joiner counts the fighters present
+  Seconds(0.2f);
+  NoBots(a);
+  Seconds(1.3f);  // the joiner counts the fighters present
   GameClient& b = Enter("Bob", GetParam());
   Seconds(3.0f);
   ASSERT_EQ(Fighters(a).size(), 2u);
