@@ -156,8 +156,7 @@ void AdManager::Pay(int code) {
     case 3:
       if (EndGamePanel* panel = EndGamePanel::Instance) panel->WatchAdsX3Money();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

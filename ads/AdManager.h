@@ -32,8 +32,8 @@ class AdManager : public Component, public SceneSingleton<AdManager>, public Rew
   static constexpr int kMoneyReward = 800;
   static constexpr float kPayoutDelay = 1.0f;
 
-  std::string adUnitId;        // the rewarded ad unit (authored with the scene)
-  bool isPaused = false;       // a video is on screen or the application is in the background
+  std::string adUnitId;   // the rewarded ad unit (authored with the scene)
+  bool isPaused = false;  // a video is on screen or the application is in the background
   float firstRetrySeconds = 2.0f;
   float maxRetrySeconds = 60.0f;
 

@@ -35,7 +35,9 @@ std::string Remaining(int seconds) {
 
 int CheckButtonAd::ReturnNowTimeBySecond() { return Application::Now().SecondsOfDay(); }
 
-glm::vec4 CheckButtonAd::TryColor() const { return MainMenu::Instance ? MainMenu::Instance->tryButtonColor : kTryColor; }
+glm::vec4 CheckButtonAd::TryColor() const {
+  return MainMenu::Instance ? MainMenu::Instance->tryButtonColor : kTryColor;
+}
 glm::vec4 CheckButtonAd::UnavailableColor() const {
   return MainMenu::Instance ? MainMenu::Instance->unavailableColor : kUnavailableColor;
 }

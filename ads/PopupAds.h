@@ -19,12 +19,12 @@ class PopupAds : public Component {
  public:
   static constexpr int kSkippedEntry = 18;
 
-  std::vector<uint32_t> listCover;         // cover picture per promoted game
-  std::vector<std::string> listNameGame;   // name per promoted game
+  std::vector<uint32_t> listCover;        // cover picture per promoted game
+  std::vector<std::string> listNameGame;  // name per promoted game
   Ref<Image> coverImage;
   Ref<Label> nameGameText;
   Ref<Button> buttonLinkToGooglePlay;
-  int idGame = -1;                         // the game shown
+  int idGame = -1;  // the game shown
 
   // Opens the store page of promoted game idGame (0-32); any other id opens nothing.
   void LinkToGooglePlay(int idGame);

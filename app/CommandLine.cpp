@@ -83,56 +83,67 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string* error) {
       {"--debug-draw", {false, [&](const std::string&) { return o.debugDraw = true; }}},
       {"--quiet", {false, [&](const std::string&) { return o.quiet = true; }}},
       {"--ads-offline", {false, [&](const std::string&) { return o.adsOffline = true; }}},
-      {"--ads-fill", {true, [&](const std::string& v) {
-         double rate = 0;
-         if (!ToDouble(v, rate) || !(rate >= 0 && rate <= 1)) return false;
-         o.adsFill = static_cast<float>(rate);
-         return true;
-       }}},
-      {"--ads-delay", {true, [&](const std::string& v) {
-         double s = 0;
-         if (!ToDouble(v, s) || !(s >= 0 && s <= 600)) return false;
-         o.adsDelay = static_cast<float>(s);
-         return true;
-       }}},
+      {"--ads-fill",
+       {true,
+        [&](const std::string& v) {
+          double rate = 0;
+          if (!ToDouble(v, rate) || !(rate >= 0 && rate <= 1)) return false;
+          o.adsFill = static_cast<float>(rate);
+          return true;
+        }}},
+      {"--ads-delay",
+       {true,
+        [&](const std::string& v) {
+          double s = 0;
+          if (!ToDouble(v, s) || !(s >= 0 && s <= 600)) return false;
+          o.adsDelay = static_cast<float>(s);
+          return true;
+        }}},
       {"--help", {false, [&](const std::string&) { return o.help = true; }}},
       {"--data-dir", {true, [&](const std::string& v) { return !(o.dataDir = v).empty(); }}},
       {"--scene", {true, [&](const std::string& v) { return !(o.scene = v).empty(); }}},
       {"--script", {true, [&](const std::string& v) { return !(o.script = v).empty(); }}},
       {"--screenshot", {true, [&](const std::string& v) { return !(o.screenshot = v).empty(); }}},
-      {"--server", {true, [&](const std::string& v) {
-         const size_t colon = v.rfind(':');
-         long long port = 0;
-         if (colon == std::string::npos || colon == 0 || !ToLong(v.substr(colon + 1), port) || port < 1 ||
-             port > 65535)
-           return false;
-         o.server = v;
-         return true;
-       }}},
+      {"--server",
+       {true,
+        [&](const std::string& v) {
+          const size_t colon = v.rfind(':');
+          long long port = 0;
+          if (colon == std::string::npos || colon == 0 || !ToLong(v.substr(colon + 1), port) || port < 1 ||
+              port > 65535)
+            return false;
+          o.server = v;
+          return true;
+        }}},
       {"--seconds", {true, [&](const std::string& v) { return ToDouble(v, o.seconds) && o.seconds >= 0; }}},
-      {"--frame-time", {true, [&](const std::string& v) {
-         double t = 0;
-         // Below 0.1 ms a frame no longer moves the clock (float time), so nothing would end.
-         if (!ToDouble(v, t) || !(t >= kMinFrameTime) || t > 1) return false;
-         o.frameTime = static_cast<float>(t);
-         o.frameTimeGiven = true;
-         return true;
-       }}},
-      {"--frames", {true, [&](const std::string& v) {
-         long long n = 0;
-         if (!ToLong(v, n) || n < 0) return false;
-         o.frames = static_cast<long>(n);
-         return true;
-       }}},
-      {"--seed", {true, [&](const std::string& v) {
-         long long n = 0;
-         if (!ToLong(v, n) || n < 0) return false;
-         o.seed = static_cast<uint64_t>(n);
-         return true;
-       }}},
-      {"--window", {true, [&](const std::string& v) {
-         return o.windowSizeGiven = ParseSize(v, o.windowWidth, o.windowHeight);
-       }}},
+      {"--frame-time",
+       {true,
+        [&](const std::string& v) {
+          double t = 0;
+          // Below 0.1 ms a frame no longer moves the clock (float time), so nothing would end.
+          if (!ToDouble(v, t) || !(t >= kMinFrameTime) || t > 1) return false;
+          o.frameTime = static_cast<float>(t);
+          o.frameTimeGiven = true;
+          return true;
+        }}},
+      {"--frames",
+       {true,
+        [&](const std::string& v) {
+          long long n = 0;
+          if (!ToLong(v, n) || n < 0) return false;
+          o.frames = static_cast<long>(n);
+          return true;
+        }}},
+      {"--seed",
+       {true,
+        [&](const std::string& v) {
+          long long n = 0;
+          if (!ToLong(v, n) || n < 0) return false;
+          o.seed = static_cast<uint64_t>(n);
+          return true;
+        }}},
+      {"--window",
+       {true, [&](const std::string& v) { return o.windowSizeGiven = ParseSize(v, o.windowWidth, o.windowHeight); }}},
   };
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];

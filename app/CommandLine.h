@@ -9,14 +9,14 @@ namespace arena {
 
 struct Options {
   bool headless = false;
-  std::string dataDir;              // empty: the platform's preferences folder
+  std::string dataDir;  // empty: the platform's preferences folder
   std::optional<uint64_t> seed;
-  std::string scene = "Splash";     // the first scene
-  double seconds = -1;              // run length; < 0: until quit
-  long frames = -1;                 // run length in frames; < 0: until quit
-  bool realtime = false;            // headless: pace the virtual clock to the wall clock
-  float frameTime = 1.0f / 60.0f;   // headless virtual frame length
-  bool frameTimeGiven = false;      // --frame-time: a window runs the virtual clock too
+  std::string scene = "Splash";    // the first scene
+  double seconds = -1;             // run length; < 0: until quit
+  long frames = -1;                // run length in frames; < 0: until quit
+  bool realtime = false;           // headless: pace the virtual clock to the wall clock
+  float frameTime = 1.0f / 60.0f;  // headless virtual frame length
+  bool frameTimeGiven = false;     // --frame-time: a window runs the virtual clock too
   std::string script;
   bool dumpTree = false;
   bool prefsDump = false;
@@ -25,15 +25,15 @@ struct Options {
   int windowHeight = 720;
   bool windowSizeGiven = false;
   bool fullscreen = false;
-  std::string screenshot;           // PNG written at the end of the run
-  std::string server;               // HOST:PORT of the room server; empty: the local default
+  std::string screenshot;  // PNG written at the end of the run
+  std::string server;      // HOST:PORT of the room server; empty: the local default
   bool autoplay = false;
   bool quiet = false;
   bool debugDraw = false;
   // The simulated ads service.
-  float adsFill = 1.0f;      // chance that a rewarded video loads, 0-1
-  float adsDelay = 0.5f;     // seconds a load takes
-  bool adsOffline = false;   // every load fails with a network error
+  float adsFill = 1.0f;     // chance that a rewarded video loads, 0-1
+  float adsDelay = 0.5f;    // seconds a load takes
+  bool adsOffline = false;  // every load fails with a network error
 };
 
 // Parses argv. Returns false with *error set on a bad command line.

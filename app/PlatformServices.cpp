@@ -1,18 +1,18 @@
 #include "app/PlatformServices.h"
 
+#include "platform/ads/AdsService.h"
+#include "platform/anim/AnimationService.h"
+#include "platform/audio/AudioService.h"
 #include "platform/core/DebugDraw.h"
 #include "platform/core/Log.h"
 #include "platform/core/NodeAutomation.h"
 #include "platform/core/Screen.h"
-#include "platform/input/InputService.h"
-#include "platform/render/RenderService.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/anim/AnimationService.h"
 #include "platform/fx/ParticleService.h"
+#include "platform/input/InputService.h"
 #include "platform/nav/NavigationWorld.h"
-#include "platform/audio/AudioService.h"
 #include "platform/net/NetSession.h"
-#include "platform/ads/AdsService.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderService.h"
 #include "platform/ui/UiAutomation.h"
 #include "platform/ui/UiService.h"
 
@@ -78,8 +78,8 @@ bool PlatformServices::Create(Engine& engine, const Options& options, std::strin
       return connector_.Connect(client, connect, note);
     };
   }
-  network_ = std::make_shared<NetSession>(options.server, kGameVersion, std::move(network.connect),
-                                          std::move(network.clock));
+  network_ =
+      std::make_shared<NetSession>(options.server, kGameVersion, std::move(network.connect), std::move(network.clock));
   engine.AddService(&network_->Service());
   // --- ads ---
   AdsSettings ads;

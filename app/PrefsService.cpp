@@ -7,11 +7,11 @@
 #include "content/ui/UiKit.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
-#include "platform/core/Time.h"
-#include "platform/ui/Image.h"
 #include "platform/core/ScriptRunner.h"
+#include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Image.h"
 
 namespace arena {
 
@@ -77,45 +77,45 @@ bool ParseFloat(const std::string& text, float& out) {
 
 void RegisterPrefsAutomation() {
   using R = ScriptRunner::Result;
-  ScriptRunner::RegisterCommand(
-      "expect-pref", {2, 2, true, "expect-pref KEY VALUE", [](ScriptRunner::Call& call) {
-                        const std::string& key = call.args[0];
-                        const std::string& want = call.args[1];
-                        const std::optional<PrefsValue> value = Prefs::Current().Find(key);
-                        bool ok = false;
-                        if (value) {
-                          if (const int* i = std::get_if<int>(&*value)) {
-                            int w = 0;
-                            ok = ParseInt(want, w) && w == *i;
-                          } else if (const float* f = std::get_if<float>(&*value)) {
-                            float w = 0;
-                            ok = ParseFloat(want, w) && std::fabs(w - *f) <= 1e-4f * std::max(1.0f, std::fabs(w));
-                          } else {
-                            ok = std::get<std::string>(*value) == want;
-                          }
-                        }
-                        return ok ? R::Done() : R::Fail(Str(key, " is ", Describe(value)));
-                      }});
-  ScriptRunner::RegisterCommand(
-      "set-pref", {3, 3, true, "set-pref KEY int|float|string VALUE", [](ScriptRunner::Call& call) {
-                     const std::string& key = call.args[0];
-                     const std::string& type = call.args[1];
-                     const std::string& text = call.args[2];
-                     if (type == "int") {
-                       int v = 0;
-                       if (!ParseInt(text, v)) return R::Fail("not an int: " + text);
-                       Prefs::SetInt(key, v);
-                     } else if (type == "float") {
-                       float v = 0;
-                       if (!ParseFloat(text, v)) return R::Fail("not a float: " + text);
-                       Prefs::SetFloat(key, v);
-                     } else if (type == "string") {
-                       Prefs::SetString(key, text);
-                     } else {
-                       return R::Fail("the type is int, float or string, not '" + type + "'");
-                     }
-                     return R::Done();
-                   }});
+  ScriptRunner::RegisterCommand("expect-pref", {2, 2, true, "expect-pref KEY VALUE", [](ScriptRunner::Call& call) {
+                                                  const std::string& key = call.args[0];
+                                                  const std::string& want = call.args[1];
+                                                  const std::optional<PrefsValue> value = Prefs::Current().Find(key);
+                                                  bool ok = false;
+                                                  if (value) {
+                                                    if (const int* i = std::get_if<int>(&*value)) {
+                                                      int w = 0;
+                                                      ok = ParseInt(want, w) && w == *i;
+                                                    } else if (const float* f = std::get_if<float>(&*value)) {
+                                                      float w = 0;
+                                                      ok = ParseFloat(want, w) &&
+                                                           std::fabs(w - *f) <= 1e-4f * std::max(1.0f, std::fabs(w));
+                                                    } else {
+                                                      ok = std::get<std::string>(*value) == want;
+                                                    }
+                                                  }
+                                                  return ok ? R::Done() : R::Fail(Str(key, " is ", Describe(value)));
+                                                }});
+  ScriptRunner::RegisterCommand("set-pref",
+                                {3, 3, true, "set-pref KEY int|float|string VALUE", [](ScriptRunner::Call& call) {
+                                   const std::string& key = call.args[0];
+                                   const std::string& type = call.args[1];
+                                   const std::string& text = call.args[2];
+                                   if (type == "int") {
+                                     int v = 0;
+                                     if (!ParseInt(text, v)) return R::Fail("not an int: " + text);
+                                     Prefs::SetInt(key, v);
+                                   } else if (type == "float") {
+                                     float v = 0;
+                                     if (!ParseFloat(text, v)) return R::Fail("not a float: " + text);
+                                     Prefs::SetFloat(key, v);
+                                   } else if (type == "string") {
+                                     Prefs::SetString(key, text);
+                                   } else {
+                                     return R::Fail("the type is int, float or string, not '" + type + "'");
+                                   }
+                                   return R::Done();
+                                 }});
 }
 
 }  // namespace arena

@@ -26,7 +26,7 @@ class PrefsService : public EngineService {
   void ShowNotice();
 
   PrefsStore& store_;
-  int shownSerial_ = 0;    // the store's notice last shown
+  int shownSerial_ = 0;  // the store's notice last shown
   bool sceneReady_ = false;
   double hideAt_ = 0;
   Node* notice_ = nullptr;  // the notice's canvas while shown (the scene owns it)

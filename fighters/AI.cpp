@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fighters/FighterMatch.h"
 #include "fighters/FighterNetwork.h"
 #include "fighters/FighterPlatform.h"
 #include "fighters/Player.h"
-#include "fighters/FighterMatch.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
@@ -54,9 +54,7 @@ namespace {
 bool Chance(float p) { return p >= 1.0f || Random::Value() < p; }
 }  // namespace
 
-bool AI::ShortMode() const {
-  return RulesOf(ParseOnlineMode(Prefs::GetString(PrefsKeys::TypeGame))).quickStrikes;
-}
+bool AI::ShortMode() const { return RulesOf(ParseOnlineMode(Prefs::GetString(PrefsKeys::TypeGame))).quickStrikes; }
 
 float AI::DrawStrikeDelay() const {
   const float drawn = Random::Range(0.0f, ShortMode() ? kShortDelayMax : kLongDelayMax);

@@ -40,13 +40,13 @@ class AI : public Component {
   enum class Type { Passive = 0, Proactive = 1 };
 
   // Distances and times of the brain.
-  static constexpr float kUpdatePeriod = 0.5f;    // target and path refresh, exceeded
-  static constexpr float kReach = 15.0f;          // strikes when the target is nearer
-  static constexpr float kLeash = 50.0f;          // at or beyond: walks home
-  static constexpr float kOuterRing = 35.0f;      // beyond: walks home (Passive)
-  static constexpr float kChaseRadius = 25.0f;    // chases a nearer target (Passive)
-  static constexpr float kMovingSpeed = 5.0f;     // the agent moves faster than this
-  static constexpr float kLostSwingTime = 1.0f;   // off the agent in a free state this long
+  static constexpr float kUpdatePeriod = 0.5f;      // target and path refresh, exceeded
+  static constexpr float kReach = 15.0f;            // strikes when the target is nearer
+  static constexpr float kLeash = 50.0f;            // at or beyond: walks home
+  static constexpr float kOuterRing = 35.0f;        // beyond: walks home (Passive)
+  static constexpr float kChaseRadius = 25.0f;      // chases a nearer target (Passive)
+  static constexpr float kMovingSpeed = 5.0f;       // the agent moves faster than this
+  static constexpr float kLostSwingTime = 1.0f;     // off the agent in a free state this long
   static constexpr float kSyncPhysicPeriod = 0.1f;  // velocity broadcasts at most this often
   static constexpr float kSyncPhysicChange = 0.5f;  // and only for a change this large (m/s)
   static constexpr float kShortPassive = 2.0f, kLongPassive = 20.0f;
@@ -80,7 +80,7 @@ class AI : public Component {
   bool onceTime1 = false;
   // 0 (gentlest) .. 1 (sharpest); 0.5 plays the plain rules. Set from the rating at start.
   float skill = 0.5f;
-  float timeOffAgent = 0;  // off the agent while standing in a free state
+  float timeOffAgent = 0;    // off the agent while standing in a free state
   float timeSyncPhysic = 0;  // since the last velocity broadcast
 
   static float SkillForRating(int elo);

@@ -13,9 +13,7 @@ void CameraFollow::OnCreate() {
   myTransform = GetNode();
 }
 
-void CameraFollow::OnDestroy() {
-  UnregisterInstance();
-}
+void CameraFollow::OnDestroy() { UnregisterInstance(); }
 
 void CameraFollow::OnStart() {
   myTransform = GetNode();

@@ -10,8 +10,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/core/World.h"
 #include "platform/core/Object.h"
+#include "platform/core/World.h"
 
 namespace arena {
 
@@ -21,7 +21,7 @@ class CameraFollow : public Component, public SceneSingleton<CameraFollow> {
  public:
   static constexpr float kZoomSeconds = 1.0f;
 
-  Ref<Node> camera;                     // the node of the camera on this object
+  Ref<Node> camera;  // the node of the camera on this object
   Ref<Node> myTransform;
   Ref<Player> playerFollowed;
   Ref<Node> positionFollow;             // the followed fighter's shoulder
@@ -30,7 +30,7 @@ class CameraFollow : public Component, public SceneSingleton<CameraFollow> {
   float smoothLerp = 0.1f;
   float minFOV = 60;
   float maxFOV = 72;
-  RoutineHandle c;                      // the zoom routine running, if any
+  RoutineHandle c;  // the zoom routine running, if any
 
   void SetPlayerForCamera(Player* player);
   void ZoomOut();

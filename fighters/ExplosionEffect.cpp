@@ -1,7 +1,7 @@
 #include "fighters/ExplosionEffect.h"
 
-#include "fighters/FighterPlatform.h"
 #include "fighters/FighterMatch.h"
+#include "fighters/FighterPlatform.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 

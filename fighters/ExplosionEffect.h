@@ -13,9 +13,9 @@ class ExplosionEffect : public Component {
  public:
   static constexpr float kStrikeTime = 1.6f;
 
-  Ref<Player> player;     // owner fighter, set on the fighter template
-  float time = 0;         // how long the volume has been on
-  bool onceTime = true;   // not yet registered with the match controller
+  Ref<Player> player;    // owner fighter, set on the fighter template
+  float time = 0;        // how long the volume has been on
+  bool onceTime = true;  // not yet registered with the match controller
 
   bool VolumeEnabled() const;
 

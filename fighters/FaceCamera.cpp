@@ -1,8 +1,8 @@
 #include "fighters/FaceCamera.h"
 
 #include "fighters/CameraFollow.h"
-#include "fighters/Player.h"
 #include "fighters/FighterMatch.h"
+#include "fighters/Player.h"
 #include "platform/core/Node.h"
 
 namespace arena {

@@ -9,8 +9,8 @@ namespace arena {
 
 class FaceCamera : public Component {
  public:
-  Ref<Node> mLookAt;      // node to face; none means the follow camera
-  Ref<Node> localTrans;   // its own node
+  Ref<Node> mLookAt;     // node to face; none means the follow camera
+  Ref<Node> localTrans;  // its own node
 
  protected:
   void OnCreate() override { localTrans = GetNode(); }

@@ -6,9 +6,10 @@ namespace arena {
 
 const std::vector<LayoutPart>& FighterLayout::Parts() {
   static const std::vector<LayoutPart> parts = {
-      kMiniMapIcon, kBody, kPositionHit, kPositionCamera, kShoulderLeft, kSkillPivot, kShield, kTeamMarker0,
-      kTeamMarker1, kCanvas, kAllyGroup, kAllyHidden, kOpponentMark, kName, kHealthFill, kHealthText,
-      kArmorFill, kMiniMapCamera, kTornadoPool, kHitEffect, kWaveEffect, kSkillEffect,
+      kMiniMapIcon,  kBody,        kPositionHit, kPositionCamera, kShoulderLeft, kSkillPivot,
+      kShield,       kTeamMarker0, kTeamMarker1, kCanvas,         kAllyGroup,    kAllyHidden,
+      kOpponentMark, kName,        kHealthFill,  kHealthText,     kArmorFill,    kMiniMapCamera,
+      kTornadoPool,  kHitEffect,   kWaveEffect,  kSkillEffect,
   };
   return parts;
 }

@@ -42,8 +42,8 @@ class FighterMatch {
   Ref<Node> rotateLeftButton, rotateRightButton, runButton;
   Ref<Node> moveStick;  // the thumb stick of the stick layout (hidden in the buttons one)
   Ref<Button> attackButton1, attackButton2, defenseButton;
-  Ref<Node> mainUI;                        // the mode's interface (the duel board in Solo)
-  std::vector<int> listAvatarTexture;      // picture (texture id) per character id
+  Ref<Node> mainUI;                    // the mode's interface (the duel board in Solo)
+  std::vector<int> listAvatarTexture;  // picture (texture id) per character id
   // Skill effects registered at their first activation; the online flow removes those whose
   // owner fighter is gone.
   std::vector<Ref<ExplosionEffect>> listExplosionEffect;

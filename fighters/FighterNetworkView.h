@@ -2,8 +2,8 @@
 // The fighter's link to its network view online: it answers the fighter's questions (its
 // view id, whether this client owns it, whether this client is the master) from the
 // NetworkView on the same node, sends the fighter's calls through it, and hands every
-// fighter message that arrives (the names of Player::Messages()) back to the fighter. Fighter templates of the online modes
-// carry one next to their NetworkView; offline fighters have neither.
+// fighter message that arrives (the names of Player::Messages()) back to the fighter. Fighter templates of the online
+// modes carry one next to their NetworkView; offline fighters have neither.
 #include "fighters/FighterNetwork.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"

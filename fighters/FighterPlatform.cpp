@@ -5,6 +5,8 @@
 #include "platform/core/Node.h"
 #include "platform/core/Object.h"
 
+#include "platform/fx/ParticleSystem.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -16,8 +18,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/fx/ParticleSystem.h"
-#include "platform/nav/NavMeshAgent.h"
 
 namespace arena {
 namespace {

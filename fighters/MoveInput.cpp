@@ -7,12 +7,12 @@ namespace arena {
 void MoveInput::Apply(float& run, float& turn, glm::vec2 screenStick) {
   // A controller's stick reads y downwards; forward is up.
   const glm::vec2 pad(Input::GetJoystickAxis(0), -Input::GetJoystickAxis(1));
-  const bool runWanted = Input::GetKey("up") || Input::GetKey("w") || pad.y > kStickThreshold ||
-                         screenStick.y > kStickThreshold;
-  const bool right = Input::GetKey("right") || Input::GetKey("d") || pad.x > kStickThreshold ||
-                     screenStick.x > kStickThreshold;
-  const bool left = Input::GetKey("left") || Input::GetKey("a") || pad.x < -kStickThreshold ||
-                    screenStick.x < -kStickThreshold;
+  const bool runWanted =
+      Input::GetKey("up") || Input::GetKey("w") || pad.y > kStickThreshold || screenStick.y > kStickThreshold;
+  const bool right =
+      Input::GetKey("right") || Input::GetKey("d") || pad.x > kStickThreshold || screenStick.x > kStickThreshold;
+  const bool left =
+      Input::GetKey("left") || Input::GetKey("a") || pad.x < -kStickThreshold || screenStick.x < -kStickThreshold;
   const int wantRun = runWanted ? 1 : 0;
   const int wantTurn = (right ? 1 : 0) - (left ? 1 : 0);
   if (wantRun != lastRun_) run = locked_ && !wantRun ? 1.0f : static_cast<float>(wantRun);

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "fighters/CameraFollow.h"
+#include "fighters/EnemyStrikeSource.h"
 #include "fighters/ExplosionEffect.h"
+#include "fighters/FighterMatch.h"
 #include "fighters/FighterNetwork.h"
 #include "fighters/FighterPlatform.h"
 #include "fighters/FighterRules.h"
-#include "fighters/EnemyStrikeSource.h"
 #include "fighters/Weapon.h"
-#include "fighters/FighterMatch.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
@@ -86,9 +86,7 @@ bool Player::InFreeState() const {
   return state == "Idle" || state == "Move";
 }
 
-bool Player::WeaponVolumeEnabled() const {
-  return weapon && FighterPlatform::VolumeEnabled(weapon->GetNode());
-}
+bool Player::WeaponVolumeEnabled() const { return weapon && FighterPlatform::VolumeEnabled(weapon->GetNode()); }
 
 // ---------------------------------------------------------------- creation
 
@@ -497,7 +495,8 @@ void Player::HandleMainPlayerDeath() {
       if (gm) gm->CreateDeathNotification_RPC(idPlayer, namePlayer, playerKillMe ? playerKillMe->ViewId() : 0);
       std::vector<Player*> all = FindAll<Player>();
       if (Rules().placing == OnlineModeRules::Placing::Survivors && gm) {
-        gm->position = 1 + static_cast<int>(std::count_if(all.begin(), all.end(), [](Player* p) { return !p->isDeath; }));
+        gm->position =
+            1 + static_cast<int>(std::count_if(all.begin(), all.end(), [](Player* p) { return !p->isDeath; }));
       } else if (Rules().placing == OnlineModeRules::Placing::KillRank && gm) {
         std::stable_sort(all.begin(), all.end(), [](Player* a, Player* b) { return a->countKilled > b->countKilled; });
         gm->position = 1 + static_cast<int>(std::find(all.begin(), all.end(), this) - all.begin());
@@ -628,7 +627,8 @@ void Player::ChargeSkill() {
   } else if (isMainPlayer) {
     FighterPlatform::SetFill(backgroundFillButtonAttack,
                              FighterRules::Clamp01(timeRegenAttackWind / maxTimeRegenAttackWind));
-    Node* button = FighterMatch::Instance ? FighterPlatform::ButtonNode(FighterMatch::Instance->attackButton1) : nullptr;
+    Node* button =
+        FighterMatch::Instance ? FighterPlatform::ButtonNode(FighterMatch::Instance->attackButton1) : nullptr;
     if (FighterPlatform::Interactable(button)) FighterPlatform::SetInteractable(button, false);
   }
 }
@@ -640,8 +640,10 @@ void Player::ChargeDefense() {
     onceTimeDefenseReady = true;
     isDefense = true;
   } else if (isMainPlayer) {
-    FighterPlatform::SetFill(backgroundFillButtonDefense, FighterRules::Clamp01(timeRegenDefense / maxTimeRegenDefense));
-    Node* button = FighterMatch::Instance ? FighterPlatform::ButtonNode(FighterMatch::Instance->defenseButton) : nullptr;
+    FighterPlatform::SetFill(backgroundFillButtonDefense,
+                             FighterRules::Clamp01(timeRegenDefense / maxTimeRegenDefense));
+    Node* button =
+        FighterMatch::Instance ? FighterPlatform::ButtonNode(FighterMatch::Instance->defenseButton) : nullptr;
     if (FighterPlatform::Interactable(button)) FighterPlatform::SetInteractable(button, false);
   }
 }

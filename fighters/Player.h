@@ -34,8 +34,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/net/NetCallTable.h"
-#include "save/GameMode.h"
 #include "platform/net/NetValue.h"
+#include "save/GameMode.h"
 
 namespace arena {
 
@@ -60,11 +60,11 @@ class Player : public Component {
   static constexpr int kKillPips = 5;
 
   // --- identity and role ---
-  int idCharacter = 0;        // 0-11: picks the preference keys and the avatar picture
-  int idPlayer = 0;           // side (Solo, Deathmatch) or participant id; equal ids never hurt each other
+  int idCharacter = 0;  // 0-11: picks the preference keys and the avatar picture
+  int idPlayer = 0;     // side (Solo, Deathmatch) or participant id; equal ids never hurt each other
   std::string namePlayer;
   bool isMainPlayer = false;
-  bool isAI = false;          // true on bot templates
+  bool isAI = false;  // true on bot templates
   // The fighter's handle in the networking service; none offline (removed at creation).
   FighterNetwork* networkView = nullptr;
 
@@ -74,19 +74,19 @@ class Player : public Component {
   // The template's parts (FighterLayout), resolved when the copy was built; empty for a
   // fighter made without the template.
   FighterParts parts;
-  Ref<Node> renderer;          // the body
+  Ref<Node> renderer;  // the body
   Ref<Weapon> weapon;
-  Ref<Node> shoudlerLeft;      // the anchor the follow camera trails
+  Ref<Node> shoudlerLeft;           // the anchor the follow camera trails
   Ref<Node> hitEffect, waveEffect;  // particle effects (nodes carrying a particle system)
   std::vector<Ref<Node>> listTornadoEffectGO;
   Ref<Node> backgroundFillButtonAttack, backgroundFillButtonDefense;  // main fighter only
 
   // --- movement ---
-  float v = 0, h = 0;          // run input 0/1, turn input -1/0/+1
-  MoveInput moveInput;         // keys, sticks and the RUN lock of the main fighter
+  float v = 0, h = 0;   // run input 0/1, turn input -1/0/+1
+  MoveInput moveInput;  // keys, sticks and the RUN lock of the main fighter
   bool isMove = false, isRotate = false;
-  float speedRun = 0;          // from the speed level, first frame on
-  float speedRotate = 180;     // degrees per second, set on the template
+  float speedRun = 0;       // from the speed level, first frame on
+  float speedRotate = 180;  // degrees per second, set on the template
   float speedRunHandle = 0, speedRotateHandle = 0;
   float timeMove1 = 0, timeMove2 = 0, maxTimeMove1 = 1, maxTimeMove2 = 1;
   float timeRotate1 = 0, timeRotate2 = 0, maxTimeRotate1 = 1, maxTimeRotate2 = 1;
@@ -171,8 +171,8 @@ class Player : public Component {
   void SetBoolAnimator_RPC(const std::string& name, bool value);
   void PlayAnimation_RPC(const std::string& name);
   void ResetInformation_RPC();
-  void SyncInformationPlayer_RPC(int id, const std::string& name, const glm::vec3& position,
-                                 const glm::quat& rotation, int levelWeapon, int levelJump, int levelSpeed);
+  void SyncInformationPlayer_RPC(int id, const std::string& name, const glm::vec3& position, const glm::quat& rotation,
+                                 int levelWeapon, int levelJump, int levelSpeed);
   void CallOwnerSyncInformationPlayer_RPC();
   void SetCountKilled_RPC();
   void SyncCountKilled_RPC(int value);

@@ -10,8 +10,8 @@ namespace {
 using net::ArgRange;
 
 // Bounds of what a peer may send: generous for play, tight enough to refuse nonsense.
-constexpr size_t kMaxNameLength = 64;           // player names and animation parameter names
-constexpr double kMaxCoordinate = 100000.0;     // metres from the arena's origin
+constexpr size_t kMaxNameLength = 64;             // player names and animation parameter names
+constexpr double kMaxCoordinate = 100000.0;       // metres from the arena's origin
 constexpr double kMaxQuaternionComponent = 1.01;  // a unit quaternion, with rounding
 constexpr double kMaxParticipantId = 1000000.0;
 constexpr double kMaxLevel = 1000.0;

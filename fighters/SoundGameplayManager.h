@@ -17,7 +17,6 @@ class Node;
 
 class SoundGameplayManager : public Component, public SceneSingleton<SoundGameplayManager> {
  public:
-
   std::vector<std::string> listWhooshSound;  // template names, used in rotation
   std::vector<std::string> listPunchSound;
   int idWhooshSound = -1;  // index of the entry last played

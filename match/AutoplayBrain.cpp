@@ -12,9 +12,9 @@
 #include "match/offline/Portal.h"
 #include "match/offline/ProtectObject.h"
 #include "match/offline/SupportProp.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerEvents.h"
 
@@ -118,11 +118,11 @@ void AutoplayBrain::Think(GameManager& gm, Player& me) {
   Steer(gm, me, aim, distance > stopAt);
   const glm::vec3 forward = glm::normalize(Flat(me.GetNode()->Forward()) + glm::vec3(0, 0, 1e-6f));
   const glm::vec3 toGoal = distance > 1e-4f ? Flat(goal - from) / distance : forward;
-  const bool goalInReach = strikeGoal && distance < portalReach &&
-                           glm::dot(toGoal, forward) > std::cos(glm::radians(strikeDegrees));
+  const bool goalInReach =
+      strikeGoal && distance < portalReach && glm::dot(toGoal, forward) > std::cos(glm::radians(strikeDegrees));
   if (fighting && (s.inReach || goalInReach)) {
-    Click(NodeOf(gm.attackButton2));                             // the normal strike
-    if (me.isAttackWindReady) Click(NodeOf(gm.attackButton1));   // the skill, once charged
+    Click(NodeOf(gm.attackButton2));                            // the normal strike
+    if (me.isAttackWindReady) Click(NodeOf(gm.attackButton1));  // the skill, once charged
   }
   if ((hurt && s.nearest < reach * 2) || s.crowd >= crowdCount) Click(NodeOf(gm.defenseButton));
 }
@@ -202,8 +202,7 @@ bool AutoplayBrain::Objective(GameManager& gm, const Player& me, const Sight& s,
       *stopAt = 4.0f;
       return !s.hasEnemy || s.nearest > guardRadius;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -31,21 +31,21 @@ class AutoplayBrain : public Component {
   static inline bool enabled = false;
 
   // --- tuning ---
-  float thinkInterval = 0.1f;  // seconds between decisions
-  float reach = 2.6f;          // strikes closer than this (metres)
-  float aimDegrees = 14.0f;    // turns while the target is further off to one side
-  float runAimDegrees = 50.0f; // runs only while the target is roughly in front
-  float crowdRadius = 4.0f;    // shields when this many enemies are this close ...
+  float thinkInterval = 0.1f;   // seconds between decisions
+  float reach = 2.6f;           // strikes closer than this (metres)
+  float aimDegrees = 14.0f;     // turns while the target is further off to one side
+  float runAimDegrees = 50.0f;  // runs only while the target is roughly in front
+  float crowdRadius = 4.0f;     // shields when this many enemies are this close ...
   int crowdCount = 2;
-  float hurtShare = 0.7f;      // ... or when health falls below this share
-  float strikeDegrees = 40.0f; // an enemy this far off the facing is still struck
-  float retreatSeconds = 1.2f; // a break-away lasts this long ...
-  float retreatRest = 1.5f;    // ... and the next one waits this long after it
-  float engageRadius = 5.0f;   // an enemy this close is fought before the objective
-  float portalReach = 3.4f;    // strikes a portal whose centre is closer than this
+  float hurtShare = 0.7f;         // ... or when health falls below this share
+  float strikeDegrees = 40.0f;    // an enemy this far off the facing is still struck
+  float retreatSeconds = 1.2f;    // a break-away lasts this long ...
+  float retreatRest = 1.5f;       // ... and the next one waits this long after it
+  float engageRadius = 5.0f;      // an enemy this close is fought before the objective
+  float portalReach = 3.4f;       // strikes a portal whose centre is closer than this
   float straggleDistance = 9.0f;  // leading captives, waits while one is further behind
-  float guardRadius = 22.0f;   // a zombie this close to a generator is intercepted
-  float cornerReached = 0.8f;  // a path corner this close counts as passed
+  float guardRadius = 22.0f;      // a zombie this close to a generator is intercepted
+  float cornerReached = 0.8f;     // a path corner this close counts as passed
 
  protected:
   void OnUpdate() override;
@@ -53,11 +53,11 @@ class AutoplayBrain : public Component {
  private:
   struct Sight {
     bool hasEnemy = false;
-    glm::vec3 enemy{0.0f};   // the nearest living enemy
+    glm::vec3 enemy{0.0f};  // the nearest living enemy
     float nearest = 0;
-    int crowd = 0;           // living enemies within crowdRadius
+    int crowd = 0;  // living enemies within crowdRadius
     glm::vec3 crowdCentre{0.0f};
-    bool inReach = false;    // some enemy is in reach and in front
+    bool inReach = false;  // some enemy is in reach and in front
   };
   Sight Look(const Player& me) const;
   void Think(GameManager& gm, Player& me);

@@ -23,9 +23,7 @@ std::string MoneyLine(int amount) { return "MONEY: +" + std::to_string(amount) +
 
 void EndGamePanel::OnCreate() { RegisterInstance(); }
 
-void EndGamePanel::OnDestroy() {
-  UnregisterInstance();
-}
+void EndGamePanel::OnDestroy() { UnregisterInstance(); }
 
 void EndGamePanel::OnStart() { Pay(); }
 
@@ -60,9 +58,7 @@ void EndGamePanel::Pay() {
       else
         LightStars(StarsFor(true, 1, 1));
       break;
-    case StatusEndGame::Draw:
-      Write(statusEndGameText, "DRAW!");
-      break;
+    case StatusEndGame::Draw: Write(statusEndGameText, "DRAW!"); break;
     case StatusEndGame::Lose:
       Write(statusEndGameText, "LOSE!");
       ShowWayOn(false);
@@ -79,8 +75,7 @@ void EndGamePanel::Pay() {
         Write(bossText, ThreeDigits(gm->bossKilled));
       }
       break;
-    case StatusEndGame::BattleRoyale:
-      break;
+    case StatusEndGame::BattleRoyale: break;
   }
 }
 

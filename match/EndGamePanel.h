@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/World.h"
 #include "platform/core/Object.h"
+#include "platform/core/World.h"
 
 namespace arena {
 
@@ -28,10 +28,10 @@ class EndGamePanel : public Component, public SceneSingleton<EndGamePanel> {
   Ref<Label> moneyText, extraMoneyText;              // payout; the tripled offer (its parent is the button)
   Ref<Label> eloText;
   int position = 0;
-  Ref<Label> timeText, zombieText, bossText;         // survival result
-  Ref<Label> bestTimeText;                           // the longest Survival run kept so far
-  Ref<Node> stars;                                   // level result: three star images, lit by the result
-  Ref<Node> nextButton, retryButton;                 // NEXT LEVEL after a win; RETRY otherwise
+  Ref<Label> timeText, zombieText, bossText;  // survival result
+  Ref<Label> bestTimeText;                    // the longest Survival run kept so far
+  Ref<Node> stars;                            // level result: three star images, lit by the result
+  Ref<Node> nextButton, retryButton;          // NEXT LEVEL after a win; RETRY otherwise
   // Stars a level result earns: none for a loss; for a win one to three by the health the
   // fighter kept (more than two thirds: three, more than one third: two).
   static int StarsFor(bool win, float hp, float maxHP);

@@ -1,8 +1,8 @@
 #include "match/GameManager.h"
 
 #include "platform/core/Node.h"
-#include "platform/net/NetworkView.h"
 #include "platform/core/Random.h"
+#include "platform/net/NetworkView.h"
 #include "platform/prefs/Prefs.h"
 #include "save/PrefsKeys.h"
 #include "save/RewardedVideoAds.h"
@@ -39,9 +39,9 @@ void GameManager::OnStart() {
 
 void GameManager::ChooseModeInterface() {
   const std::pair<OnlineMode, Ref<Node>*> modes[] = {{OnlineMode::Solo, &soloUI},
-                                                      {OnlineMode::Deathmatch, &deathmatchUI},
-                                                      {OnlineMode::BattleRoyale, &battleRoyaleUI},
-                                                      {OnlineMode::IO, &ioUI}};
+                                                     {OnlineMode::Deathmatch, &deathmatchUI},
+                                                     {OnlineMode::BattleRoyale, &battleRoyaleUI},
+                                                     {OnlineMode::IO, &ioUI}};
   Ref<Node> chosen;
   for (const auto& [mode, ui] : modes)
     if (onlineMode == mode) chosen = *ui;
@@ -67,6 +67,5 @@ void GameManager::OnUpdate() {
 }
 
 void GameManager::RequestRewardedVideo() { RequestRewardAdNormal(); }
-
 
 }  // namespace arena

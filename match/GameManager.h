@@ -17,10 +17,10 @@
 
 #include "fighters/FighterMatch.h"
 #include "platform/core/Component.h"
-#include "platform/core/World.h"
-#include "save/GameMode.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/World.h"
+#include "save/GameMode.h"
 
 namespace arena {
 
@@ -51,9 +51,9 @@ class GameManager : public Component, public SceneSingleton<GameManager>, public
 
   // --- shared match state (with FighterMatch: the controls, mainUI, listAvatarTexture,
   //     listExplosionEffect, countKilledAI, isSoloWithAI, position, isOfflineWin) ---
-  Ref<NetworkView> networkView;            // found at creation; none offline
+  Ref<NetworkView> networkView;  // found at creation; none offline
   Ref<CameraFollow> cameraFollow;
-  Ref<Label> statusNetworkText;            // the big centre status label; its parent is the banner
+  Ref<Label> statusNetworkText;  // the big centre status label; its parent is the banner
   Ref<Node> soloUI, deathmatchUI, battleRoyaleUI, ioUI;
   Ref<Node> offlineUI;
   std::vector<Ref<Player>> listPlayer;
@@ -69,14 +69,14 @@ class GameManager : public Component, public SceneSingleton<GameManager>, public
   void CallMasterClientToSetHighestIDPlayer();
   void SetHighestIDPlayer_RPC(int value);
   void SetHighestIDPlayer(int value) { highestIDPlayer = value; }
-  static constexpr int kSceneViewId = 1;   // networkView's fixed id in the online scene
-  Ref<Label> timeSearchingText;            // waiting time; its parent is the waiting box
+  static constexpr int kSceneViewId = 1;  // networkView's fixed id in the online scene
+  Ref<Label> timeSearchingText;           // waiting time; its parent is the waiting box
   int money = 0;
   bool isEndGame = false;
   int extraTimeWaiting = 0;
 
   // --- offline match ---
-  std::vector<std::string> listBoss;       // boss template names, used in turn
+  std::vector<std::string> listBoss;  // boss template names, used in turn
   struct SpawnPoint {
     glm::vec3 position{0.0f};
     glm::vec3 eulerAngles{0.0f};
@@ -96,7 +96,7 @@ class GameManager : public Component, public SceneSingleton<GameManager>, public
       maxRescuePortalText;
   float timePlayingGameOffline = 0;
   int countIDBoss = 0;
-  std::vector<Ref<Node>> listMap;          // the arenas of the scene; offline uses entry 0
+  std::vector<Ref<Node>> listMap;  // the arenas of the scene; offline uses entry 0
 
   // --- offline flow (zombie stream, bosses, waves, clock, hit sparks) ---
   std::vector<std::string> listZombie;     // zombie template names, used in turn
@@ -125,14 +125,14 @@ class GameManager : public Component, public SceneSingleton<GameManager>, public
   static std::string FormatClock(float seconds);
 
   // --- end of match, result screens, pause and fades ---
-  float timeEndGame = 0;                   // age of the end sequence
-  Ref<Node> endGameUI;                     // online result screen (the card: child 1/0/0/0)
+  float timeEndGame = 0;                            // age of the end sequence
+  Ref<Node> endGameUI;                              // online result screen (the card: child 1/0/0/0)
   Ref<Node> endGameLevelMode, endGameSurvivalMode;  // offline result screens with an EndGamePanel
   Ref<Node> popupPauseGame;
-  Ref<Image> bgTranstation;                // full-screen black overlay of the fades
-  Ref<Node> listAvatarGO;                  // avatar group shown when the scene starts
-  Ref<Node> mainDirectionLight;            // switched on once the avatar group is hidden
-  int goldReceive = 0;                     // money paid for an online match
+  Ref<Image> bgTranstation;      // full-screen black overlay of the fades
+  Ref<Node> listAvatarGO;        // avatar group shown when the scene starts
+  Ref<Node> mainDirectionLight;  // switched on once the avatar group is hidden
+  int goldReceive = 0;           // money paid for an online match
   bool isBonus = false;
   // Online outcome the result card reads (the online state machine keeps them).
   bool isForceToWin = false;
@@ -181,14 +181,14 @@ class GameManager : public Component, public SceneSingleton<GameManager>, public
   // bots, one every 0.6-1.2 s. Then READY!/START! and the rules of the mode.
   static constexpr int kSoloKillsToWin = 5;
   static constexpr int kDeathmatchScoreToWin = 15;
-  static constexpr float kZoomPeriod = 45.0f;   // Battle Royale map zoom step
+  static constexpr float kZoomPeriod = 45.0f;  // Battle Royale map zoom step
   static constexpr int kMaxZoom = 4;
   static constexpr float kNoticeSeconds = 5.0f;
   static constexpr int kBotNameRange = 100000;  // "PLAYER#" + 0..99999
   OnlineMatchLink* onlineLink = nullptr;        // set by the online arena manager
   float timeSearching = 0;
   float timeHandleSearching = 0;
-  float maxTimeWaitingForPlayer = 10;           // authored per scene
+  float maxTimeWaitingForPlayer = 10;  // authored per scene
   int tempScoreTeam1 = 0, tempScoreTeam2 = 0;
   float timePlaying = 0;
   int timeCountdown = 0;
@@ -201,8 +201,8 @@ class GameManager : public Component, public SceneSingleton<GameManager>, public
   int countAlive = 0;
   int countZoom = 0;
   int tempCountKill = 0;
-  Ref<Node> listNotification;                   // where kill notices appear
-  std::string notificationUI;                   // the kill-notice template
+  Ref<Node> listNotification;  // where kill notices appear
+  std::string notificationUI;  // the kill-notice template
   // Labels of the mode interface (found in mainUI by the child paths of each mode).
   static std::string ConnectingDots(float secondsSinceLoad);
   std::string GetConnectingDots() const;

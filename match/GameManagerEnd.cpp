@@ -10,11 +10,11 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/ScreenFade.h"
 #include "platform/ui/Label.h"
-#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/ScreenFade.h"
 #include "save/PrefsKeys.h"
 #include "save/RewardedVideoAds.h"
 #include "settings/SoundManager.h"
@@ -82,7 +82,7 @@ void GameManager::ShowOfflineResult() {
   Node* screen = level ? endGameLevelMode.Get() : endGameSurvivalMode.Get();
   if (!screen) return;
   if (EndGamePanel* panel = screen->GetComponent<EndGamePanel>())
-    panel->statusEndGame = !level          ? EndGamePanel::StatusEndGame::Survival
+    panel->statusEndGame = !level         ? EndGamePanel::StatusEndGame::Survival
                            : isOfflineWin ? EndGamePanel::StatusEndGame::Win
                                           : EndGamePanel::StatusEndGame::Lose;
   PlayResultSting(level && isOfflineWin);  // a survival run ends with the fighter's fall
@@ -143,7 +143,8 @@ Node* GameManager::FillOnlineResultCard() {
     if (Node* badge = card->GetChild(i)) badge->SetActive(i == o.badge);
   if (Node* avatar = card->GetChild(3)) {
     const int id = me ? me->idCharacter : 0;
-    if (Image* picture = avatar->GetComponent<Image>(); picture && id >= 0 && id < static_cast<int>(listAvatarTexture.size()))
+    if (Image* picture = avatar->GetComponent<Image>();
+        picture && id >= 0 && id < static_cast<int>(listAvatarTexture.size()))
       picture->SetTexture(static_cast<uint32_t>(listAvatarTexture[id]));
     SetLabel(OnlineCardChild({3, 0, 0}), me ? me->namePlayer : "");
   }

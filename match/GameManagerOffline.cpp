@@ -96,8 +96,7 @@ void GameManager::CreateZombieSurvivalMode() {
   countZombieSpawnToSpawnBoss += 1;
   countIDZombie = Advance(countIDZombie, listZombie.size());
   countIDSpawn = Advance(countIDSpawn, listPositionSpawn.size());
-  if (countBossSpawn == maxBossInAWave || countZombieSpawnToSpawnBoss < maxZombieInAWave / (maxBossInAWave + 1))
-    return;
+  if (countBossSpawn == maxBossInAWave || countZombieSpawnToSpawnBoss < maxZombieInAWave / (maxBossInAWave + 1)) return;
   CreateBossAt(countIDSpawn);
 }
 

@@ -104,7 +104,6 @@ bool SendsThroughView(GameManager& gm, const char* method, net::CallTarget targe
 }
 }  // namespace
 
-
 void GameManager::SyncTime_RPC(float value) {
   if (!SendsThroughView(*this, "SyncTime", net::CallTarget::All, {value})) SyncTime(value);
 }
@@ -394,8 +393,8 @@ void GameManager::PlayDeathmatch(float dt) {
     timeHandle3 += dt;
     if (timeHandle3 > kFillCheck) {
       RefreshListPlayer(true);
-      countAlive = static_cast<int>(std::count_if(listPlayer.begin(), listPlayer.end(),
-                                                  [](const Ref<Player>& p) { return p && !p->isDeath; }));
+      countAlive = static_cast<int>(
+          std::count_if(listPlayer.begin(), listPlayer.end(), [](const Ref<Player>& p) { return p && !p->isDeath; }));
       if (countAlive < SizeRoom() / 2) onceTimeCreateBot2 = true;
       timeHandle3 = 0;
     }
@@ -455,8 +454,8 @@ void GameManager::PlayBattleRoyale(float dt) {
     if (onlineLink && static_cast<int>(listPlayer.size()) >= SizeRoom() && onlineLink->RoomIsOpen())
       onlineLink->SetRoomOpen(false);
     UpdateBattleRoyaleAndIOUI();
-    const int alive = static_cast<int>(std::count_if(listPlayer.begin(), listPlayer.end(),
-                                                     [](const Ref<Player>& p) { return p && !p->isDeath; }));
+    const int alive = static_cast<int>(
+        std::count_if(listPlayer.begin(), listPlayer.end(), [](const Ref<Player>& p) { return p && !p->isDeath; }));
     Player* me = mainPlayer.Get();
     if (alive == 1 && me && !me->isDeath) {
       statusGame = StatusGame::End;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/World.h"
 #include "platform/core/Object.h"
+#include "platform/core/World.h"
 
 namespace arena {
 
@@ -16,7 +16,6 @@ class CharacterInPage;
 
 class CharacterPage : public Component, public SceneSingleton<CharacterPage> {
  public:
-
   int idCharacter = 0;
   std::vector<Ref<CharacterInPage>> listCharacter;
   bool isDoneStart = false;

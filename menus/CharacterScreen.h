@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/World.h"
 #include "platform/core/Object.h"
+#include "platform/core/World.h"
 
 namespace arena {
 

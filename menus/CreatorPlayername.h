@@ -1,8 +1,8 @@
 #pragma once
 // The name entry shown on first start. A name of 3 to 12 characters (counted in UTF-16
 // units) is accepted; a shorter or longer one is refused and the message label says why
-// (the field takes up to kFieldLimit, so a long name is never cut to fit); cancelling on first start gives a random "PLAYER#" name. Either way
-// the entry closes for good; a name already given stays when the entry is cancelled later.
+// (the field takes up to kFieldLimit, so a long name is never cut to fit); cancelling on first start gives a random
+// "PLAYER#" name. Either way the entry closes for good; a name already given stays when the entry is cancelled later.
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 

@@ -119,7 +119,8 @@ void ShowOpponent(Node* portraitBlock, Node* infoBlock, const std::string& name,
              SlotState s;
              s.unlocked = (rune ? db->ReturnUnlockRuneEnemy(name, n, k) : db->ReturnUnlockInventoryEnemy(name, n, k)) ==
                           PrefsKeys::kFlagSet;
-             s.owned = !(rune ? db->ReturnOwnedRuneEnemy(name, n, k) : db->ReturnOwnedInventoryEnemy(name, n, k)).empty();
+             s.owned =
+                 !(rune ? db->ReturnOwnedRuneEnemy(name, n, k) : db->ReturnOwnedInventoryEnemy(name, n, k)).empty();
              s.level = rune ? db->ReturnLevelRuneEnemy(name, n, k) : db->ReturnLevelInventoryEnemy(name, n, k);
              s.rank = rune ? db->ReturnRankRuneEnemy(name, n, k) : db->ReturnRankInventoryEnemy(name, n, k);
              return s;

@@ -4,10 +4,10 @@
 
 #include "menus/FighterCard.h"
 #include "menus/OfflineDuel.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "save/HandleDatabase.h"
 #include "save/PrefsKeys.h"

@@ -115,8 +115,8 @@ void MainMenu::SetProfileLabels() {
 void MainMenu::ApplyModeRow(int type) {
   Prefs::SetString(PrefsKeys::TypeGame, kModes[type].typeGame);
   Prefs::SetString(PrefsKeys::OfflineMode, kModes[type].offlineMode);
-  const Ref<Button>* buttons[] = {&ioButton, &deathmatchButton, &soloButton, &battleRoyaleButton, &levelButton,
-                                  &survivalButton};
+  const Ref<Button>* buttons[] = {&ioButton,           &deathmatchButton, &soloButton,
+                                  &battleRoyaleButton, &levelButton,      &survivalButton};
   for (int i = 0; i < kModeCount; ++i) {
     Button* b = buttons[i]->Get();
     if (!b) continue;
@@ -204,8 +204,7 @@ void MainMenu::SetCharacterActionButtons(int c) {
   if (owned || trial != -1) {
     SetInteractable(play, true);
     SetInteractable(tryButton, false);
-    if (tryLabel)
-      tryLabel->SetText(owned ? "TRY" : FormatRemaining(maxTimeTry + trial - ReturnNowTimeBySecond()));
+    if (tryLabel) tryLabel->SetText(owned ? "TRY" : FormatRemaining(maxTimeTry + trial - ReturnNowTimeBySecond()));
     SetActive(buyButtonGO, false);
     SetActive(selectedButtonGO, true);
   } else {

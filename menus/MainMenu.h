@@ -11,9 +11,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/core/World.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/World.h"
 
 namespace arena {
 
@@ -41,8 +41,8 @@ class MainMenu : public Component, public SceneSingleton<MainMenu> {
   // weapon, jump and speed (child 1 max bar, 2 current bar, 3 starting bar, 5 level label,
   // 6 upgrade button).
   Ref<Node> groupInformation;
-  Ref<Node> listAvatarGO;  // the models that render the portraits; hidden 0.2 s after start
-  std::vector<Ref<Node>> listCharacterGO;  // one model per character; only the selected one shows
+  Ref<Node> listAvatarGO;                         // the models that render the portraits; hidden 0.2 s after start
+  std::vector<Ref<Node>> listCharacterGO;         // one model per character; only the selected one shows
   std::vector<uint32_t> listRenderTextureAvatar;  // portrait texture per character, released with the menu
   std::vector<uint32_t> listRankSlot;             // rank badge per item rank
   // Character action buttons: the try button's child 0 is its label; the buy and play

@@ -41,7 +41,9 @@ std::optional<OfflineDuel::Kind> OfflineDuel::TakeReturnPage() {
   return page;
 }
 
-float OfflineDuel::SkillForLevel(int level) { return std::clamp(0.15f + 0.05f * static_cast<float>(level), 0.0f, 1.0f); }
+float OfflineDuel::SkillForLevel(int level) {
+  return std::clamp(0.15f + 0.05f * static_cast<float>(level), 0.0f, 1.0f);
+}
 
 float OfflineDuel::SkillForDifficulty(int levelAI) {
   const float skills[3] = {0.2f, 0.5f, 0.85f};
@@ -72,7 +74,8 @@ void OfflineDuel::ApplyResult(const Request& r, bool won) {
   Prefs::SetInt(K::CharacterRecord(c, "Exp"), exp);
 }
 
-Player* OfflineDuel::Spawn(const std::vector<std::string>& templates, int id, glm::vec3 at, glm::vec3 facing, int side) {
+Player* OfflineDuel::Spawn(const std::vector<std::string>& templates, int id, glm::vec3 at, glm::vec3 facing,
+                           int side) {
   if (id < 0 || id >= static_cast<int>(templates.size())) return nullptr;
   const glm::vec3 dir = glm::normalize(facing - at);
   const glm::quat rotation = glm::angleAxis(std::atan2(dir.x, dir.z), glm::vec3(0, 1, 0));

@@ -31,14 +31,14 @@ class OfflineDuel : public Component {
   enum class Kind { Campaign, League, Training };
   struct Request {
     Kind kind = Kind::Training;
-    int chapter = 0;          // campaign
-    int stage = 0;            // campaign
-    int round = 0;            // league
-    int idCharacter = 0;      // the player's fighter
-    int idEnemy = 0;          // the bot's character
-    int levelEnemy = 0;       // the stored opponent's level (campaign, league)
-    float skill = 0.5f;       // the bot's skill, 0 (gentlest) .. 1 (sharpest)
-    int arena = 0;            // training arena (its light and colours)
+    int chapter = 0;      // campaign
+    int stage = 0;        // campaign
+    int round = 0;        // league
+    int idCharacter = 0;  // the player's fighter
+    int idEnemy = 0;      // the bot's character
+    int levelEnemy = 0;   // the stored opponent's level (campaign, league)
+    float skill = 0.5f;   // the bot's skill, 0 (gentlest) .. 1 (sharpest)
+    int arena = 0;        // training arena (its light and colours)
   };
   static constexpr const char* kSceneName = "Duel";
   static constexpr float kReturnDelay = 3.0f;
@@ -66,7 +66,7 @@ class OfflineDuel : public Component {
   std::vector<std::string> listBotGO;     // bot template per character id
   glm::vec3 playerSpawn{0, 0, -6};
   glm::vec3 botSpawn{0, 0, 6};
-  Ref<Node> resultBanner;   // shown with the result; its child 0 holds the label
+  Ref<Node> resultBanner;  // shown with the result; its child 0 holds the label
   Ref<Label> resultText;
 
   // --- state ---

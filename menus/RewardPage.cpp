@@ -33,12 +33,8 @@ RewardPage::Progress RewardPage::PrizeProgress(int id) {
   const int row = id / kPrizesPerRow;
   Progress p;
   switch (id % kPrizesPerRow) {
-    case 0:
-      p = {std::min(ClearedStages(row), 5), 5, IsSet(K::ChapterStageClear(row, 4))};
-      break;
-    case 1:
-      p = {ClearedStages(row), 10, IsSet(K::ChapterStageClear(row, 9))};
-      break;
+    case 0: p = {std::min(ClearedStages(row), 5), 5, IsSet(K::ChapterStageClear(row, 4))}; break;
+    case 1: p = {ClearedStages(row), 10, IsSet(K::ChapterStageClear(row, 9))}; break;
     case 2:
     case 3: {
       const bool won = IsSet(K::CharacterRoundOfLeagueClear(row, id % kPrizesPerRow == 2 ? 2 : 5));
@@ -74,7 +70,8 @@ void RewardPage::UpdateRewardPageUI() {
 
       const bool claimed = IsSet(K::Reward(id));
       const bool light = claimed || p.earned;
-      if (Image* background = entry->GetComponent<Image>()) background->SetColor(light ? lightBackground : normalBackground);
+      if (Image* background = entry->GetComponent<Image>())
+        background->SetColor(light ? lightBackground : normalBackground);
       SetActive(entry, {3}, light);
       SetActive(entry, {4}, !light);
       if (claim) claim->SetInteractable(!claimed && p.earned);

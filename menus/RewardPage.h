@@ -34,7 +34,7 @@ class RewardPage : public Component {
   Ref<Node> listContent;
   glm::vec4 normalBackground{0.14f, 0.18f, 0.30f, 0.95f};  // not earned yet
   glm::vec4 lightBackground{0.30f, 0.40f, 0.62f, 1.0f};    // earned (claimable or claimed)
-  Ref<Node> popup;         // the result popup, shown after a claim
+  Ref<Node> popup;                                         // the result popup, shown after a claim
   Ref<Label> popupText;
 
   void UpdateRewardPageUI();

@@ -101,8 +101,7 @@ void InformationPlayer::CallOwnerSyncInformation() {
 }
 
 void InformationPlayer::SyncInformation_RPC(int id, const std::string& name) {
-  if (NetworkView* view = networkView.Get())
-    view->Call("SyncInformation", net::CallTarget::All, {ViewId(), id, name});
+  if (NetworkView* view = networkView.Get()) view->Call("SyncInformation", net::CallTarget::All, {ViewId(), id, name});
 }
 
 void InformationPlayer::CallOwnerSyncInformation_RPC() {

@@ -12,8 +12,8 @@
 #include "match/offline/SpawnZombie.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/Prefs.h"
-#include "save/PrefsKeys.h"
 #include "platform/ui/Label.h"
+#include "save/PrefsKeys.h"
 #include "save/SaveData.h"
 
 namespace arena {

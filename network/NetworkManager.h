@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/World.h"
 #include "platform/core/Object.h"
+#include "platform/core/World.h"
 #include "platform/net/NetListener.h"
 
 namespace arena {
@@ -47,14 +47,14 @@ class NetworkManager : public Component, public SceneSingleton<NetworkManager>, 
   Ref<Player> mainPlayer;
 
   // --- online ---
-  static constexpr float kJoinNumberWait = 0.7f;   // for the master's number to arrive
-  static constexpr float kJoinRecordWait = 0.5f;   // between the record and the fighter
-  static constexpr float kJoinTeamWait = 0.5f;     // Deathmatch, before choosing the team
+  static constexpr float kJoinNumberWait = 0.7f;  // for the master's number to arrive
+  static constexpr float kJoinRecordWait = 0.5f;  // between the record and the fighter
+  static constexpr float kJoinTeamWait = 0.5f;    // Deathmatch, before choosing the team
   static constexpr float kCountPlayerPeriod = 0.5f;
   static constexpr float kDelaySpawnAI = 0.5f;
-  Ref<NetworkView> networkView;                    // scene view kSceneViewId; carries "SetIDMap"
+  Ref<NetworkView> networkView;  // scene view kSceneViewId; carries "SetIDMap"
   static constexpr int kSceneViewId = 2;
-  std::vector<std::string> listAIGO;               // bot template names by character id
+  std::vector<std::string> listAIGO;  // bot template names by character id
   std::vector<Ref<Node>> listSoloSpawn, listDeathmatchSpawn, listBattleRoyaleSpawn, listIOSpawn;
   float timeCountPlayer = 0;
   int countPlayer = 0;

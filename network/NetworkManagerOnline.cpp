@@ -12,11 +12,11 @@
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/nav/NavigationWorld.h"
 #include "platform/net/NetworkService.h"
 #include "platform/net/NetworkView.h"
 #include "platform/prefs/Prefs.h"
 #include "save/PrefsKeys.h"
-#include "platform/nav/NavigationWorld.h"
 
 namespace arena {
 
@@ -68,7 +68,8 @@ void NetworkManager::CreateOnline() {
       NetworkManager* nm = self.Get();
       if (!nm || !value) return;
       // Only the master chooses the arena.
-      if (NetworkView* v = nm->networkView.Get(); v && v->Service() && call.sender != v->Service()->Client().MasterActor())
+      if (NetworkView* v = nm->networkView.Get();
+          v && v->Service() && call.sender != v->Service()->Client().MasterActor())
         return;
       nm->SetIDMap(*value);
     });

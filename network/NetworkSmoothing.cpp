@@ -146,8 +146,9 @@ void NetworkSmoothing::OnPhysicsStep() {
       SetCurrentPosition(current + (realPos - current) * std::clamp(speedLerpPosition, 0.0f, 1.0f));
     if (isSyncPlayer) {
       const glm::quat r = node->Rotation();
-      node->SetRotation(typeSyncRotation == TypeSyncRotation::RotateTowards ? RotateTowards(r, realRot, speedLerpPosition)
-                                                                            : Lerp(r, realRot, speedLerpPosition));
+      node->SetRotation(typeSyncRotation == TypeSyncRotation::RotateTowards
+                            ? RotateTowards(r, realRot, speedLerpPosition)
+                            : Lerp(r, realRot, speedLerpPosition));
     }
   }
   if (isSyncRotation) {

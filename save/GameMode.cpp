@@ -9,7 +9,8 @@ const OnlineModeRules kRules[] = {
     {OnlineMode::None, "", "", 0, false, false, false, false, Placing::None},
     {OnlineMode::Solo, "Solo Mode", "SOLO MODE", 2, true, false, true, true, Placing::None},
     {OnlineMode::Deathmatch, "Deathmatch Mode", "DEATHMATCH", 8, true, true, false, true, Placing::None},
-    {OnlineMode::BattleRoyale, "Battle Royale Mode", "BATTLE ROYALE", 7, false, false, false, false, Placing::Survivors},
+    {OnlineMode::BattleRoyale, "Battle Royale Mode", "BATTLE ROYALE", 7, false, false, false, false,
+     Placing::Survivors},
     {OnlineMode::IO, "IO Mode", "IO MODE", 8, false, false, false, false, Placing::KillRank},
 };
 }  // namespace

@@ -32,9 +32,7 @@ int Draw(int lo, int hiExclusive) { return Random::Range(lo, hiExclusive); }
 
 void HandleDatabase::OnCreate() { RegisterInstance(); }
 
-void HandleDatabase::OnDestroy() {
-  UnregisterInstance();
-}
+void HandleDatabase::OnDestroy() { UnregisterInstance(); }
 
 void HandleDatabase::OnStart() {
   // Both lists and their flag are written in this one frame, so the store never keeps a

@@ -9,8 +9,18 @@
 namespace arena {
 namespace {
 constexpr std::array<BaseRatings, SaveData::kCharacterCount> kBaseRatings = {{
-    {8, 8, 8}, {12, 6, 6}, {7, 7, 10}, {5, 13, 6}, {7, 5, 12}, {13, 6, 5},
-    {8, 11, 5}, {9, 5, 10}, {6, 5, 13}, {5, 12, 7}, {11, 5, 8}, {9, 10, 5},
+    {8, 8, 8},
+    {12, 6, 6},
+    {7, 7, 10},
+    {5, 13, 6},
+    {7, 5, 12},
+    {13, 6, 5},
+    {8, 11, 5},
+    {9, 5, 10},
+    {6, 5, 13},
+    {5, 12, 7},
+    {11, 5, 8},
+    {9, 10, 5},
 }};
 
 std::string Padded(int value, int digits) {

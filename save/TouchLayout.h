@@ -6,7 +6,7 @@ namespace arena::TouchLayout {
 
 enum class Layout { Buttons = 0, Stick = 1 };
 
-Layout Get();         // any stored value other than 1 reads as Buttons
+Layout Get();  // any stored value other than 1 reads as Buttons
 void Set(Layout layout);
 const char* Name(Layout layout);  // "BUTTONS" or "STICK", for a settings label
 

@@ -66,17 +66,21 @@ int EnetServerHost::InterceptDatagram() {
     return 1;
   }
   const ENetAddress& from = host_->receivedAddress;
-  DatagramGuard::Result r = DatagramGuard::Inspect(options_.datagramGuard ? host_ : nullptr, data, length, from.host, from.port);
+  DatagramGuard::Result r =
+      DatagramGuard::Inspect(options_.datagramGuard ? host_ : nullptr, data, length, from.host, from.port);
   if (!options_.datagramGuard && r.verdict != DatagramGuard::Verdict::Connect) return 0;
   switch (r.verdict) {
     case DatagramGuard::Verdict::Pass: return 0;
     case DatagramGuard::Verdict::Connect: return AdmitConnect(r.connectId, r.connectData) ? 0 : 1;
     case DatagramGuard::Verdict::EmptySend:
     case DatagramGuard::Verdict::SequenceAhead: {
-      DropReason why = r.verdict == DatagramGuard::Verdict::EmptySend ? DropReason::EmptySend : DropReason::SequenceAhead;
+      DropReason why =
+          r.verdict == DatagramGuard::Verdict::EmptySend ? DropReason::EmptySend : DropReason::SequenceAhead;
       PeerId id = r.peerIndex >= 0 ? PeerId(reinterpret_cast<uintptr_t>(host_->peers[r.peerIndex].data)) : 0;
-      if (id != 0) transportDrops_.emplace_back(id, why);
-      else server_.Metrics().CountDrop(why);
+      if (id != 0)
+        transportDrops_.emplace_back(id, why);
+      else
+        server_.Metrics().CountDrop(why);
       return 1;
     }
   }

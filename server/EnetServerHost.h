@@ -40,11 +40,11 @@ class EnetServerHost final : public ServerTransport {
     uint16_t port = 0;  // 0 = any free port (see Port())
     size_t maxPeers = 1024;
     size_t maxPeersPerAddress = 32;
-    bool connectChallenge = true;          // off only to measure what it protects against
-    bool datagramGuard = true;             // likewise: DatagramGuard's checks
-    uint32_t halfOpenTimeoutMs = 3000;     // a connection must complete within this
-    size_t maxWaitingBytes = 1 << 20;      // per peer: data of received commands not yet deliverable
-    size_t maxQueuedSendBytes = 4 << 20;   // per peer: data queued or in flight towards it
+    bool connectChallenge = true;         // off only to measure what it protects against
+    bool datagramGuard = true;            // likewise: DatagramGuard's checks
+    uint32_t halfOpenTimeoutMs = 3000;    // a connection must complete within this
+    size_t maxWaitingBytes = 1 << 20;     // per peer: data of received commands not yet deliverable
+    size_t maxQueuedSendBytes = 4 << 20;  // per peer: data queued or in flight towards it
     RoomServer::Options room;
   };
 

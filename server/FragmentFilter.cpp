@@ -22,7 +22,8 @@ bool FragmentFilter::ShouldDrop(const uint8_t* data, size_t length) {
     size_t size = enet_protocol_command_size(number);
     if (size == 0 || length - pos < size) return false;
     size_t payload = 0;
-    if (number == ENET_PROTOCOL_COMMAND_SEND_RELIABLE) payload = BigEndian16(data + pos + 4);
+    if (number == ENET_PROTOCOL_COMMAND_SEND_RELIABLE)
+      payload = BigEndian16(data + pos + 4);
     else if (number == ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE || number == ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED)
       payload = BigEndian16(data + pos + 6);
     pos += size;

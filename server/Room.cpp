@@ -26,8 +26,9 @@ Room::Member& Room::Seat(net::PeerId peer, const std::string& nickname) {
 }
 
 net::ActorNr Room::Unseat(net::ActorNr actor) {
-  members_.erase(std::remove_if(members_.begin(), members_.end(), [actor](const Member& m) { return m.actor == actor; }),
-                 members_.end());
+  members_.erase(
+      std::remove_if(members_.begin(), members_.end(), [actor](const Member& m) { return m.actor == actor; }),
+      members_.end());
   if (actor != master_) return 0;
   master_ = members_.empty() ? 0 : members_.front().actor;  // lowest remaining number
   return master_;
@@ -113,9 +114,8 @@ void Room::PurgeBufferedFor(const std::vector<net::ViewId>& ids) {
 }
 
 void Room::RemoveBufferedOf(net::ActorNr actor) {
-  PurgeBufferedIf([actor](const BufferedCall& c) {
-    return c.sender == actor && !(c.fromMaster && net::IsSceneViewId(c.viewId));
-  });
+  PurgeBufferedIf(
+      [actor](const BufferedCall& c) { return c.sender == actor && !(c.fromMaster && net::IsSceneViewId(c.viewId)); });
 }
 
 }  // namespace arena::server

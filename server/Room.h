@@ -20,7 +20,7 @@ class Room {
     net::ActorNr actor = 0;
     net::PeerId peer = 0;
     std::string nickname;
-    size_t viewCount = 0;  // views this actor has instantiated and not destroyed
+    size_t viewCount = 0;      // views this actor has instantiated and not destroyed
     size_t bufferedCalls = 0;  // buffered calls this actor sent that the room still keeps
     size_t bufferedBytes = 0;
   };
@@ -32,7 +32,7 @@ class Room {
   struct BufferedCall {
     net::ViewId viewId = 0;
     net::ActorNr sender = 0;
-    bool fromMaster = false;  // the sender was the master when it sent the call
+    bool fromMaster = false;     // the sender was the master when it sent the call
     std::vector<uint8_t> relay;  // the Called message replayed to late joiners
   };
 

@@ -16,7 +16,9 @@ bool ParseNumber(const std::string& text, double min, double max, double& out) {
 
 std::string ServerOptions::Usage() {
   return "usage: arena-server [flags]\n"
-         "  --port N             UDP port to listen on (default " + std::to_string(net::kDefaultPort) + ")\n"
+         "  --port N             UDP port to listen on (default " +
+         std::to_string(net::kDefaultPort) +
+         ")\n"
          "  --bind ADDRESS       IPv4 address to listen on (default 127.0.0.1: loopback only;\n"
          "                       0.0.0.0 listens on every interface)\n"
          "  --max-rooms N        most rooms at once (default 1000)\n"

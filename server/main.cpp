@@ -1,6 +1,6 @@
 // arena-server: the dedicated room server. See server/README.md.
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -11,9 +11,9 @@ struct Palette {
   glm::vec3 glow0, glow1;
   glm::vec4 health, armor;
 };
-constexpr Palette kStandard{{0.2f, 0.5f, 1.0f, 0.8f},  {1.0f, 0.25f, 0.2f, 0.8f}, {0.1f, 0.2f, 0.5f},
-                            {0.5f, 0.1f, 0.1f},        {0.9f, 0.2f, 0.2f, 1.0f},  {0.3f, 0.6f, 1.0f, 1.0f}};
-constexpr Palette kColorBlind{{0.0f, 0.45f, 0.70f, 0.8f}, {0.90f, 0.62f, 0.0f, 0.8f}, {0.0f, 0.18f, 0.35f},
+constexpr Palette kStandard{{0.2f, 0.5f, 1.0f, 0.8f}, {1.0f, 0.25f, 0.2f, 0.8f}, {0.1f, 0.2f, 0.5f},
+                            {0.5f, 0.1f, 0.1f},       {0.9f, 0.2f, 0.2f, 1.0f},  {0.3f, 0.6f, 1.0f, 1.0f}};
+constexpr Palette kColorBlind{{0.0f, 0.45f, 0.70f, 0.8f}, {0.90f, 0.62f, 0.0f, 0.8f},  {0.0f, 0.18f, 0.35f},
                               {0.45f, 0.30f, 0.0f},       {0.94f, 0.89f, 0.26f, 1.0f}, {0.34f, 0.71f, 0.91f, 1.0f}};
 const Palette& Current() { return ColorPalette::ColorBlind() ? kColorBlind : kStandard; }
 }  // namespace

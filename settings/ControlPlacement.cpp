@@ -8,7 +8,8 @@ namespace arena {
 void ControlPlacement::Apply() {
   auto* rect = GetNode()->GetComponent<RectTransform>();
   glm::vec2 stored;
-  if (rect && ControlPositions::StoredCurrent(static_cast<int>(type), &stored)) rect->SetAnchoredPosition(stored + offset);
+  if (rect && ControlPositions::StoredCurrent(static_cast<int>(type), &stored))
+    rect->SetAnchoredPosition(stored + offset);
 }
 
 }  // namespace arena

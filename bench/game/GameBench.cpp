@@ -174,8 +174,10 @@ void Survival(int target, int frames, double* spawnMs) {
   const Figures f = Summarise(times);
   const Figures s = Summarise(spawns);
   if (spawnMs) *spawnMs = s.median;
-  std::printf("survival %3d enemies  median %7.3f ms  mean %7.3f ms  worst %7.3f ms  (fewest live %zu)  spawn median %.3f ms worst %.3f ms\n",
-              target, f.median, f.mean, f.worst, least, s.median, s.worst);
+  std::printf(
+      "survival %3d enemies  median %7.3f ms  mean %7.3f ms  worst %7.3f ms  (fewest live %zu)  spawn median %.3f ms "
+      "worst %.3f ms\n",
+      target, f.median, f.mean, f.worst, least, s.median, s.worst);
 }
 
 // A high level played by the autoplay (kills bring the next enemies and bosses in).
@@ -195,8 +197,10 @@ void HighLevel(int level, int frames) {
     most = std::max(most, LiveEnemies());
   }
   const Figures f = Summarise(times);
-  std::printf("level %d played by the autoplay (%d frames)  median %7.3f ms  mean %7.3f ms  worst %7.3f ms  (most live enemies %zu; first frame with the scene's starts %.1f ms)\n",
-              level, frames, f.median, f.mean, f.worst, most, first);
+  std::printf(
+      "level %d played by the autoplay (%d frames)  median %7.3f ms  mean %7.3f ms  worst %7.3f ms  (most live enemies "
+      "%zu; first frame with the scene's starts %.1f ms)\n",
+      level, frames, f.median, f.mean, f.worst, most, first);
 }
 
 void Menu(int frames) {

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
   }
   const std::string arena = argv[1];
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("arena-startup-" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("arena-startup-" + std::to_string(::getpid()));
   for (bool windowed : {false, true}) {
     std::filesystem::remove_all(dir);
     RunOnce(arena, windowed, dir.string());  // first start: seeds the store, warms the disk cache

@@ -23,14 +23,16 @@ namespace {
 
 void CopyError() {
   std::printf("Remote copy of a fighter running at full speed (12 s of straight runs and quarter turns)\n");
-  std::printf("%-9s %-6s | %-22s | %-22s | %s\n", "latency", "loss", "to owner now (mean/p95)", "to owner's path (mean/p95)",
-              "bytes/s");
+  std::printf("%-9s %-6s | %-22s | %-22s | %s\n", "latency", "loss", "to owner now (mean/p95)",
+              "to owner's path (mean/p95)", "bytes/s");
   for (uint32_t latency : {0u, 50u, 150u})
     for (double loss : {0.0, 0.02, 0.05}) {
       const FollowResult r = RunFollow(latency, loss, 7);
-      std::printf("%4u ms   %4.0f %% | %6.2f m / %6.2f m    | %6.3f m / %6.3f m     | state %.0f, calls %.0f (run %.1f m/s, at rest %.3f m)\n",
-                  latency, loss * 100, r.meanError, r.p95Error, r.meanPathError, r.p95PathError, r.stateBytesPerSecond,
-                  r.callBytesPerSecond, r.runSpeed, r.finalError);
+      std::printf(
+          "%4u ms   %4.0f %% | %6.2f m / %6.2f m    | %6.3f m / %6.3f m     | state %.0f, calls %.0f (run %.1f m/s, at "
+          "rest %.3f m)\n",
+          latency, loss * 100, r.meanError, r.p95Error, r.meanPathError, r.p95PathError, r.stateBytesPerSecond,
+          r.callBytesPerSecond, r.runSpeed, r.finalError);
     }
 }
 
@@ -63,8 +65,9 @@ void MasterFrameTime() {
   std::sort(us.begin(), us.end());
   double sum = 0;
   for (double u : us) sum += u;
-  std::printf("Master client, %zu fighters (7 bots), headless frame of 1/60 s: mean %.3f ms, median %.3f ms, p95 %.3f ms\n",
-              fighters, sum / us.size() / 1000.0, us[us.size() / 2] / 1000.0, us[us.size() * 95 / 100] / 1000.0);
+  std::printf(
+      "Master client, %zu fighters (7 bots), headless frame of 1/60 s: mean %.3f ms, median %.3f ms, p95 %.3f ms\n",
+      fighters, sum / us.size() / 1000.0, us[us.size() / 2] / 1000.0, us[us.size() * 95 / 100] / 1000.0);
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ void Flood(bool defended) {
   while (elapsedMs() < 13000) {
     long now = elapsedMs();
     if (now >= nextBurst) {
-      for (int i = 0; i < 1280; ++i) senders[size_t(i) % senders.size()]->SendTo(server.Port(), test::ForgedConnect(random()));
+      for (int i = 0; i < 1280; ++i)
+        senders[size_t(i) % senders.size()]->SendTo(server.Port(), test::ForgedConnect(random()));
       nextBurst += 2000;
     }
     if (!player && now >= nextAttempt && attempts < 8) {
@@ -97,13 +98,15 @@ void Flood(bool defended) {
   const auto& m = server.Server().Metrics();
   std::printf("connect flood (%s): 7 bursts of 1280 forged CONNECTs from 40 addresses; players admitted %d of %d",
               defended ? "defended" : "undefended", admitted, attempts);
-  if (!connectMs.empty()) std::printf(", connect time median %ld ms, worst %ld ms", connectMs[connectMs.size() / 2], connectMs.back());
-  std::printf("; peak slots held %zu of 1024; connect-without-cookie=%llu half-open-timeout=%llu server-full=%llu "
-              "too-many-from-address=%llu challenges=%llu\n",
-              peakHeld, (unsigned long long)m.Drops(server::DropReason::ConnectWithoutCookie),
-              (unsigned long long)m.Drops(server::DropReason::HalfOpenTimeout),
-              (unsigned long long)m.Drops(server::DropReason::ServerFull),
-              (unsigned long long)m.Drops(server::DropReason::TooManyFromAddress), (unsigned long long)m.Challenges());
+  if (!connectMs.empty())
+    std::printf(", connect time median %ld ms, worst %ld ms", connectMs[connectMs.size() / 2], connectMs.back());
+  std::printf(
+      "; peak slots held %zu of 1024; connect-without-cookie=%llu half-open-timeout=%llu server-full=%llu "
+      "too-many-from-address=%llu challenges=%llu\n",
+      peakHeld, (unsigned long long)m.Drops(server::DropReason::ConnectWithoutCookie),
+      (unsigned long long)m.Drops(server::DropReason::HalfOpenTimeout),
+      (unsigned long long)m.Drops(server::DropReason::ServerFull),
+      (unsigned long long)m.Drops(server::DropReason::TooManyFromAddress), (unsigned long long)m.Challenges());
 }
 
 void WaitingFlood(bool defended) {
@@ -158,11 +161,12 @@ void WaitingFlood(bool defended) {
   for (int i = 0; i < 50; ++i) server.ServiceOnce(1);
   mostWaiting = std::max(mostWaiting, server.WaitingIncomingCommands());
   const long after = RssKb();
-  std::printf("waiting-command flood (%s): 16 MB of empty commands from one connection; server RSS %+ld MB, "
-              "most commands held waiting %zu, sender closed for abuse: %s, empty-send drops %llu\n",
-              defended ? "defended" : "undefended", (after - before) / 1024, mostWaiting,
-              server.Server().Metrics().AbuseDisconnects() ? "yes" : "no",
-              (unsigned long long)server.Server().Metrics().Drops(server::DropReason::EmptySend));
+  std::printf(
+      "waiting-command flood (%s): 16 MB of empty commands from one connection; server RSS %+ld MB, "
+      "most commands held waiting %zu, sender closed for abuse: %s, empty-send drops %llu\n",
+      defended ? "defended" : "undefended", (after - before) / 1024, mostWaiting,
+      server.Server().Metrics().AbuseDisconnects() ? "yes" : "no",
+      (unsigned long long)server.Server().Metrics().Drops(server::DropReason::EmptySend));
   if (peer && !closed) enet_peer_reset(peer);
   enet_host_destroy(client);
 }

@@ -2,13 +2,13 @@
 // process, time advanced by hand, with latency and state loss), for a set wall-clock time.
 // Reports traffic, server drops by reason, client errors and memory. Exit code 1 on any error.
 // Usage: arena_net_soak [--seconds S] [--clients N] [--seed X]
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
-#include <chrono>
 
 #include "platform/net/NetClient.h"
 #include "server/LoopbackNetwork.h"
@@ -91,11 +91,14 @@ class SoakPeer : public NetListener, public NetObjectFactory {
     client.Service();
   }
 
-  void OnJoinRandomFailed(int16_t, const std::string&) override { client.CreateRoom("", size_, {{key_, NetValue(key_)}}, {key_}); }
+  void OnJoinRandomFailed(int16_t, const std::string&) override {
+    client.CreateRoom("", size_, {{key_, NetValue(key_)}}, {key_});
+  }
   void OnJoinedRoom() override { joins += 1; }
   void OnDisconnected(DisconnectCause c) override {
     mine_ = 0;
-    if (c != DisconnectCause::DisconnectByClientLogic) errors.push_back(std::string("disconnected: ") + NetClient::CauseName(c));
+    if (c != DisconnectCause::DisconnectByClientLogic)
+      errors.push_back(std::string("disconnected: ") + NetClient::CauseName(c));
   }
   void OnNetInstantiate(const NetObject& o) override {
     auto v = std::make_unique<SoakView>();
@@ -130,9 +133,12 @@ int main(int argc, char** argv) {
   uint64_t seed = 1;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string f = argv[i];
-    if (f == "--seconds") seconds = std::stod(argv[i + 1]);
-    else if (f == "--clients") clients = std::stoi(argv[i + 1]);
-    else if (f == "--seed") seed = std::stoull(argv[i + 1]);
+    if (f == "--seconds")
+      seconds = std::stod(argv[i + 1]);
+    else if (f == "--clients")
+      clients = std::stoi(argv[i + 1]);
+    else if (f == "--seed")
+      seed = std::stoull(argv[i + 1]);
   }
   std::printf("soak: %d clients, %g s, seed %llu\n", clients, seconds, (unsigned long long)seed);
   long rssStart = RssKiB();
@@ -174,7 +180,8 @@ int main(int argc, char** argv) {
   }
   if (badStates) errors.push_back(std::to_string(badStates) + " states failed to read");
   if (malformed) errors.push_back(std::to_string(malformed) + " malformed messages reached clients");
-  if (net.Server().PeerCount() != 0 || net.Server().RoomCount() != 0) errors.push_back("server kept peers or rooms after everyone left");
+  if (net.Server().PeerCount() != 0 || net.Server().RoomCount() != 0)
+    errors.push_back("server kept peers or rooms after everyone left");
   peers.clear();
   std::printf("simulated %.1f s in %llu frames; peak %zu peers, %zu rooms\n", double(frames) * 0.02,
               (unsigned long long)frames, peakPeers, peakRooms);

@@ -38,7 +38,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-uint64_t NowNs() { return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count()); }
+uint64_t NowNs() {
+  return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count());
+}
 
 // ---- server side (child process) ------------------------------------------------------
 
@@ -110,8 +112,10 @@ Child StartServer(bool relay, uint16_t port) {
   if (c.pid == 0) {
     PinTo(0, 1);
     signal(SIGTERM, OnTerm);
-    if (relay) RunRelayServer(port);
-    else RunBaselineServer(port);
+    if (relay)
+      RunRelayServer(port);
+    else
+      RunBaselineServer(port);
     _exit(0);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -229,8 +233,8 @@ class ClientThread {
       w += p.welcomed;
       j += p.joined;
     }
-    return std::to_string(disconnects) + " lost, " + std::to_string(c) + " connected, " + std::to_string(w) + " welcomed, " + std::to_string(j) + " joined of " +
-           std::to_string(players_.size());
+    return std::to_string(disconnects) + " lost, " + std::to_string(c) + " connected, " + std::to_string(w) +
+           " welcomed, " + std::to_string(j) + " joined of " + std::to_string(players_.size());
   }
 
  private:
@@ -464,7 +468,8 @@ RunResult RunOnce(bool relay, int rooms, int threads, double seconds, uint16_t p
   }
   RunResult r;
   auto deadline = Clock::now() + std::chrono::seconds(20);
-  while (shared.ready.load() < threads && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  while (shared.ready.load() < threads && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   bool ready = shared.ready.load() == threads;
   long rssReady = RssKiB(server.pid);
   if (ready) {
@@ -517,9 +522,12 @@ int main(int argc, char** argv) {
   std::vector<int> sweep = {16, 64, 125, 250, 300, 375};
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string flag = argv[i];
-    if (flag == "--seconds") seconds = std::stod(argv[i + 1]);
-    else if (flag == "--threads") threads = std::stoi(argv[i + 1]);
-    else if (flag == "--repeat") repeat = std::max(1, std::stoi(argv[i + 1]));
+    if (flag == "--seconds")
+      seconds = std::stod(argv[i + 1]);
+    else if (flag == "--threads")
+      threads = std::stoi(argv[i + 1]);
+    else if (flag == "--repeat")
+      repeat = std::max(1, std::stoi(argv[i + 1]));
     else if (flag == "--rooms") {
       sweep.clear();
       std::string list = argv[i + 1];
@@ -531,13 +539,15 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::printf("relay benchmark: loopback, %g s per run, best of %d, >= %d client threads; state 40 ms 64-200 B, 2 calls/s, "
-              "flush 20 ms\n", seconds, repeat, threads);
+  std::printf(
+      "relay benchmark: loopback, %g s per run, best of %d, >= %d client threads; state 40 ms 64-200 B, 2 calls/s, "
+      "flush 20 ms\n",
+      seconds, repeat, threads);
   std::printf("%6s %7s | %-8s %12s %8s %8s %8s %10s %9s\n", "rooms", "clients", "server", "delivered/s", "cpu",
               "p50 ms", "p99 ms", "B/player/s", "KiB/cli");
   int bestRooms = 0, bestRoomsFloor = 0;
   bool passing = true, passingFloor = true;  // a limit holds only if every lighter load held too
-  double floorP99 = -1;  // the baseline's p99 at the lightest load: the transport's own floor
+  double floorP99 = -1;                      // the baseline's p99 at the lightest load: the transport's own floor
   uint16_t port = 47900;
   for (int rooms : sweep) {
     // Best of `repeat` runs (lowest p99) for each server: the machine's other load only ever
@@ -558,21 +568,23 @@ int main(int argc, char** argv) {
     }
     if (base.ok && floorP99 < 0) floorP99 = base.p99Ms;
     if (!relay.ok) passing = passingFloor = false;
-    if (!relay.ok) std::printf("%6d %7d | relay setup did not complete (see the progress lines above)\n", rooms, rooms * 8);
+    if (!relay.ok)
+      std::printf("%6d %7d | relay setup did not complete (see the progress lines above)\n", rooms, rooms * 8);
     if (base.ok && relay.ok) {
       double added50 = relay.p50Ms - base.p50Ms, added99 = relay.p99Ms - base.p99Ms;
       passingFloor = passingFloor && relay.p99Ms - floorP99 <= 5.0;
       if (passingFloor) bestRoomsFloor = rooms;
       std::printf("%6d %7d | added latency p50 %+.2f ms, p99 %+.2f ms; relay throughput %.0f%% of baseline\n", rooms,
-                  rooms * 8, added50, added99, 100.0 * relay.deliveredPerSecond / std::max(1.0, base.deliveredPerSecond));
+                  rooms * 8, added50, added99,
+                  100.0 * relay.deliveredPerSecond / std::max(1.0, base.deliveredPerSecond));
       passing = passing && added99 <= 5.0;
       if (passing) bestRooms = rooms;
     }
     std::fflush(stdout);
   }
-  std::printf("most rooms (of those run) with p99 added latency <= 5 ms on one server core: %d (%d clients)\n", bestRooms,
-              bestRooms * 8);
-  std::printf("most rooms with relay p99 within 5 ms of the unloaded baseline p99 (%.2f ms): %d (%d clients)\n", floorP99,
-              bestRoomsFloor, bestRoomsFloor * 8);
+  std::printf("most rooms (of those run) with p99 added latency <= 5 ms on one server core: %d (%d clients)\n",
+              bestRooms, bestRooms * 8);
+  std::printf("most rooms with relay p99 within 5 ms of the unloaded baseline p99 (%.2f ms): %d (%d clients)\n",
+              floorP99, bestRoomsFloor, bestRoomsFloor * 8);
   return 0;
 }

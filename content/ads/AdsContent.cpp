@@ -40,10 +40,10 @@ std::vector<uint8_t> DrawCover(int index) {
       const float t = static_cast<float>(y) / kCoverHeight;
       glm::vec3 c = glm::mix(top, bottom, t);
       switch (index % 4) {
-        case 0: c *= ((x / 16 + y / 16) % 2) ? 1.0f : 0.9f; break;           // checks
-        case 1: c *= ((x + y) / 20 % 2) ? 1.0f : 0.88f; break;               // stripes
+        case 0: c *= ((x / 16 + y / 16) % 2) ? 1.0f : 0.9f; break;              // checks
+        case 1: c *= ((x + y) / 20 % 2) ? 1.0f : 0.88f; break;                  // stripes
         case 2: c += 0.08f * std::sin(x * 0.15f) * std::sin(y * 0.15f); break;  // ripples
-        default: c *= 1.0f - 0.25f * t * t; break;                           // dusk
+        default: c *= 1.0f - 0.25f * t * t; break;                              // dusk
       }
       if (glm::length(glm::vec2(x, y) - sun) < 34.0f) c = glm::vec3(1.0f, 0.92f, 0.6f);
       const float ridge = 230.0f + 22.0f * std::sin(x * 0.035f + index) + 12.0f * std::sin(x * 0.09f);
@@ -92,11 +92,11 @@ Button* AdsContent::BuildTryButton(const std::string& name, Node* parent, Anchor
 }
 
 const std::vector<std::string>& AdsContent::PromotedGameNames() {
-  static const std::vector<std::string> names = {
-      "PEBBLE KNIGHTS", "MOON FORGE",    "TIDE RUNNERS",   "CLOCKWORK FARM", "EMBER PILOTS",
-      "FROST GOLEMS",   "LANTERN ISLES", "COPPER DRAGONS", "VELVET HEIST",   "ORBIT GARDENS",
-      "SALT SAMURAI",   "THUNDER CHEFS", "PAPER FLEET",    "MOSSY MAZE",     "NEON SHEPHERD",
-      "GLASS CANYON",   "RUSTY ROCKETS", "HONEY BANDITS",  "STORM SCRIBES",  "PUMPKIN PATROL"};
+  static const std::vector<std::string> names = {"PEBBLE KNIGHTS", "MOON FORGE",    "TIDE RUNNERS",  "CLOCKWORK FARM",
+                                                 "EMBER PILOTS",   "FROST GOLEMS",  "LANTERN ISLES", "COPPER DRAGONS",
+                                                 "VELVET HEIST",   "ORBIT GARDENS", "SALT SAMURAI",  "THUNDER CHEFS",
+                                                 "PAPER FLEET",    "MOSSY MAZE",    "NEON SHEPHERD", "GLASS CANYON",
+                                                 "RUSTY ROCKETS",  "HONEY BANDITS", "STORM SCRIBES", "PUMPKIN PATROL"};
   return names;
 }
 

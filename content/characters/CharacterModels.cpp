@@ -61,9 +61,9 @@ struct Look {
   Headgear head;
   WeaponKind weapon;
   OffHand offHand;
-  glm::vec4 metal;    // blade, head of the weapon
-  glm::vec4 grip;     // handle
-  glm::vec4 trim;     // headgear, shield face
+  glm::vec4 metal;  // blade, head of the weapon
+  glm::vec4 grip;   // handle
+  glm::vec4 trim;   // headgear, shield face
 };
 
 HumanoidRig::Proportions Body(float bulk, float shoulders, float arms, float legs, float head, float scale = 1.0f) {
@@ -95,8 +95,8 @@ const std::array<Look, CharacterModels::kCount>& Looks() {
   const glm::vec4 steel = Rgb(200, 206, 214), gold = Rgb(235, 190, 60), wood = Rgb(120, 78, 40);
   static const std::array<Look, CharacterModels::kCount> looks = {{
       {"Knight", Body(1.05f, 1.05f, 1.0f, 1.0f, 1.0f),
-       Colors(fair, Rgb(40, 80, 170), Rgb(60, 64, 80), Rgb(70, 70, 80), steel, Rgb(90, 60, 30), true),
-       Headgear::Helmet, WeaponKind::Sword, OffHand::Shield, steel, wood, Rgb(40, 80, 170)},
+       Colors(fair, Rgb(40, 80, 170), Rgb(60, 64, 80), Rgb(70, 70, 80), steel, Rgb(90, 60, 30), true), Headgear::Helmet,
+       WeaponKind::Sword, OffHand::Shield, steel, wood, Rgb(40, 80, 170)},
       {"Barbarian", Body(1.35f, 1.25f, 1.05f, 0.95f, 0.95f, 1.06f),
        Colors(tan, Rgb(150, 40, 30), Rgb(90, 60, 35), Rgb(70, 45, 25), Rgb(200, 160, 90), Rgb(150, 60, 20), false),
        Headgear::Headband, WeaponKind::GreatAxe, OffHand::None, steel, wood, Rgb(150, 40, 30)},
@@ -116,13 +116,14 @@ const std::array<Look, CharacterModels::kCount>& Looks() {
        Colors(tan, Rgb(240, 160, 30), Rgb(200, 110, 20), Rgb(110, 70, 35), Rgb(150, 40, 30), Rgb(40, 30, 20), false),
        Headgear::Topknot, WeaponKind::Spear, OffHand::None, Rgb(230, 230, 220), Rgb(150, 40, 30), Rgb(240, 160, 30)},
       {"Samurai", Body(1.05f, 1.1f, 1.0f, 1.0f, 1.0f),
-       Colors(fair, Rgb(170, 25, 30), Rgb(40, 40, 50), Rgb(30, 30, 35), gold, Rgb(20, 20, 20), true),
-       Headgear::Kabuto, WeaponKind::Nodachi, OffHand::None, steel, Rgb(40, 20, 20), Rgb(170, 25, 30)},
+       Colors(fair, Rgb(170, 25, 30), Rgb(40, 40, 50), Rgb(30, 30, 35), gold, Rgb(20, 20, 20), true), Headgear::Kabuto,
+       WeaponKind::Nodachi, OffHand::None, steel, Rgb(40, 20, 20), Rgb(170, 25, 30)},
       {"Scout", Body(0.82f, 0.9f, 1.04f, 1.12f, 0.95f, 1.02f),
        Colors(fair, Rgb(240, 210, 40), Rgb(60, 90, 140), Rgb(90, 60, 40), Rgb(60, 90, 140), Rgb(220, 180, 90), false),
        Headgear::None, WeaponKind::Javelin, OffHand::None, steel, Rgb(240, 210, 40), Rgb(240, 210, 40)},
       {"Sorceress", Body(0.82f, 0.88f, 0.98f, 1.04f, 1.02f),
-       Colors(fair, Rgb(20, 160, 160), Rgb(20, 90, 110), Rgb(30, 50, 60), Rgb(230, 230, 255), Rgb(240, 240, 250), false),
+       Colors(fair, Rgb(20, 160, 160), Rgb(20, 90, 110), Rgb(30, 50, 60), Rgb(230, 230, 255), Rgb(240, 240, 250),
+              false),
        Headgear::Crown, WeaponKind::Wand, OffHand::Orb, Rgb(160, 255, 240), Rgb(230, 230, 255), Rgb(20, 160, 160)},
       {"Viking", Body(1.25f, 1.15f, 1.02f, 0.96f, 1.0f, 1.04f),
        Colors(fair, Rgb(110, 120, 130), Rgb(90, 70, 50), Rgb(60, 45, 30), Rgb(170, 130, 70), Rgb(230, 150, 50), false),
@@ -280,9 +281,7 @@ void BuildOffHand(Node* slot, const Look& look) {
     case OffHand::Dagger:
       Add(slot, "Dagger", Shape::Cone, {0.07f, 0.36f, 0.03f}, {0, -0.02f, 0.22f}, look.metal, {90, 0, 0});
       break;
-    case OffHand::Orb:
-      Add(slot, "Orb", Shape::Sphere, {0.16f, 0.16f, 0.16f}, {0, -0.04f, 0.08f}, look.metal);
-      break;
+    case OffHand::Orb: Add(slot, "Orb", Shape::Sphere, {0.16f, 0.16f, 0.16f}, {0, -0.04f, 0.08f}, look.metal); break;
   }
 }
 

@@ -16,7 +16,7 @@ namespace arena {
 class Node;
 
 struct CharacterWeaponVolume {
-  glm::vec3 size{0.2f, 0.2f, 1.0f};    // full extents of the weapon's hit box, weapon space
+  glm::vec3 size{0.2f, 0.2f, 1.0f};  // full extents of the weapon's hit box, weapon space
   glm::vec3 center{0.0f, 0.0f, 0.5f};
 };
 

@@ -105,9 +105,9 @@ std::shared_ptr<const AnimatorController> Build(FighterAnimation::SkillStyle sty
 FighterAnimation::SkillStyle FighterAnimation::StyleOf(int idCharacter) {
   // Heavy weapons leap, blades and spears whirl, the casters cast.
   static constexpr std::array<SkillStyle, 12> styles = {
-      SkillStyle::Leap,      SkillStyle::Leap,      SkillStyle::Whirlwind, SkillStyle::Cast,
-      SkillStyle::Whirlwind, SkillStyle::Leap,      SkillStyle::Whirlwind, SkillStyle::Whirlwind,
-      SkillStyle::Whirlwind, SkillStyle::Cast,      SkillStyle::Leap,      SkillStyle::Leap};
+      SkillStyle::Leap,      SkillStyle::Leap, SkillStyle::Whirlwind, SkillStyle::Cast,
+      SkillStyle::Whirlwind, SkillStyle::Leap, SkillStyle::Whirlwind, SkillStyle::Whirlwind,
+      SkillStyle::Whirlwind, SkillStyle::Cast, SkillStyle::Leap,      SkillStyle::Leap};
   if (idCharacter < 0 || idCharacter >= 12) return SkillStyle::Leap;
   return styles[static_cast<size_t>(idCharacter)];
 }

@@ -22,10 +22,7 @@
 #include "platform/ui/RectTransform.h"
 
 namespace arena {
-namespace {
-
-}  // namespace
-
+namespace {}  // namespace
 
 void FighterStage::AddCameraAndLight([[maybe_unused]] GameManager& gm) {
   if (!CameraFollow::Instance) {

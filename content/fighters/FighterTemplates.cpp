@@ -3,8 +3,8 @@
 #include "content/characters/CharacterModels.h"
 #include "content/fighters/FighterAnimation.h"
 #include "fighters/ExplosionEffect.h"
-#include "fighters/FighterLayout.h"
 #include "fighters/FaceCamera.h"
+#include "fighters/FighterLayout.h"
 #include "fighters/FrontMover.h"
 #include "fighters/Player.h"
 #include "fighters/PooledEffect.h"
@@ -18,6 +18,13 @@
 #include "save/PrefsKeys.h"
 #include "settings/ColorPalette.h"
 
+#include "fighters/AI.h"
+#include "fighters/FighterNetworkView.h"
+#include "network/NetworkRigidbody.h"
+#include "network/NetworkSmoothing.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -28,13 +35,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/fx/ParticleSystem.h"
-#include "fighters/AI.h"
-#include "platform/nav/NavMeshAgent.h"
-#include "fighters/FighterNetworkView.h"
-#include "network/NetworkRigidbody.h"
-#include "network/NetworkSmoothing.h"
-#include "platform/net/NetworkView.h"
 
 namespace arena {
 namespace {
@@ -50,8 +50,8 @@ Node* Child(const char* name, Node* parent, glm::vec3 position = glm::vec3(0.0f)
 }
 
 // --- visuals (only with a renderer) ---
-void AddMesh(Node* node, [[maybe_unused]] int shape, [[maybe_unused]] glm::vec3 size,
-             [[maybe_unused]] glm::vec4 color, [[maybe_unused]] glm::vec3 emissive = glm::vec3(0.0f)) {
+void AddMesh(Node* node, [[maybe_unused]] int shape, [[maybe_unused]] glm::vec3 size, [[maybe_unused]] glm::vec4 color,
+             [[maybe_unused]] glm::vec3 emissive = glm::vec3(0.0f)) {
   std::shared_ptr<Mesh> mesh;
   switch (shape) {
     case 0: mesh = Mesh::Box(size); break;

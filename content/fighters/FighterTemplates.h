@@ -23,9 +23,9 @@ class Player;
 
 class FighterTemplates {
  public:
-  static constexpr float kSpeedRotate = 200.0f;   // degrees per second at full turn
+  static constexpr float kSpeedRotate = 200.0f;  // degrees per second at full turn
   static constexpr float kMass = 5.0f;
-  static constexpr float kSkillDrug = 0.985f;     // the skill effect slows a little each step
+  static constexpr float kSkillDrug = 0.985f;  // the skill effect slows a little each step
   static constexpr float kSkillRepeatingTime = 1.0f;
   static constexpr float kTornadoLifeTime = 1.4f;
   // The bots' navigation agent.

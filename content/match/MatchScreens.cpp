@@ -81,8 +81,8 @@ void ResultFooter(Node* window, EndGamePanel* panel, GameManager& gm, float y, b
   Node* coin = ui::Rect("Coin", money, Anchor::Left, {70, 0}, {80, 80});
   ui::AddIcon(coin, IconAtlas::Icon::Coin, palette::kGold);
   panel->moneyText = ui::TextChild("Label", money, "MONEY: +0$", 60.0f, palette::kGold);
-  Button* extra = ui::MakeButton("ExtraMoney", window, Anchor::Bottom, {-kFooterStep, -60}, kFooterButton, "",
-                                 palette::kPurple);
+  Button* extra =
+      ui::MakeButton("ExtraMoney", window, Anchor::Bottom, {-kFooterStep, -60}, kFooterButton, "", palette::kPurple);
   Node* play = ui::Rect("Icon", extra->GetNode(), Anchor::Left, {22, 0}, {50, 50});
   ui::AddIcon(play, IconAtlas::Icon::Play, palette::kWhite);
   Node* offer = ui::Rect("Offer", extra->GetNode(), Anchor::Center, {28, -14}, {220, 60});
@@ -92,8 +92,8 @@ void ResultFooter(Node* window, EndGamePanel* panel, GameManager& gm, float y, b
   OnClick(extra, Handle(gm), [](GameManager& g) { g.ButtonWathAdsToClaimX3Offline(); });
   Button* home = ui::MakeButton("Home", window, Anchor::Bottom, {0, -60}, kFooterButton, "HOME", palette::kBlue, 50);
   OnClick(home, Handle(gm), [](GameManager& g) { g.ButtonReturnHome(); });
-  Button* retry = ui::MakeButton("Retry", window, Anchor::Bottom, {kFooterStep, -60}, kFooterButton, "RETRY",
-                                 palette::kGreen, 50);
+  Button* retry =
+      ui::MakeButton("Retry", window, Anchor::Bottom, {kFooterStep, -60}, kFooterButton, "RETRY", palette::kGreen, 50);
   OnClick(retry, Handle(gm), [](GameManager& g) { g.ButtonRetry(); });
   panel->retryButton = retry->GetNode();
   if (!level) return;
@@ -150,13 +150,14 @@ Node* MatchScreens::BuildCommon(GameManager& gm) {
   gm.statusNetworkText = ui::TextChild("Text", banner, "", 110.0f, palette::kGold);
   banner->SetActive(false);
   // Pause: a button top right, and its panel.
-  Button* pause = ui::MakeButton("PauseButton", canvas, Anchor::TopRight, {-430, 40}, {120, 120}, "", palette::kPanel);  // left of the mini-map
+  Button* pause = ui::MakeButton("PauseButton", canvas, Anchor::TopRight, {-430, 40}, {120, 120}, "",
+                                 palette::kPanel);  // left of the mini-map
   ui::AddIcon(ui::Fill("Icon", pause->GetNode(), 28), IconAtlas::Icon::Pause, palette::kWhite);
   OnClick(pause, Handle(gm), [](GameManager& g) { g.PanelSetting(); });
   Node* popup = ui::MakeModal("PausePanel", canvas, kPauseWindow, "PAUSED");
   Node* window = popup->GetChild(0);
-  Button* settings = ui::MakeButton("Settings", window, Anchor::Center, {0, -150}, kWideButton, "SETTINGS",
-                                    palette::kBlue, 50);
+  Button* settings =
+      ui::MakeButton("Settings", window, Anchor::Center, {0, -150}, kWideButton, "SETTINGS", palette::kBlue, 50);
   Button* resume = ui::MakeButton("Resume", window, Anchor::Center, {0, 0}, kWideButton, "RESUME", palette::kGreen, 50);
   OnClick(resume, Handle(gm), [](GameManager& g) { g.ButtonResume(); });
   Button* home = ui::MakeButton("Home", window, Anchor::Center, {0, 150}, kWideButton, "HOME", palette::kRed, 50);
@@ -234,7 +235,7 @@ Node* MatchScreens::BuildOnlineResult(GameManager& gm) {
   Node* nameBar = ui::Rect("NameBar", avatar, Anchor::Bottom, {0, 70}, {300, 60});
   ui::TextChild("Label", nameBar, "", 40.0f);
   ui::AddPanel(ui::Rect("Divider", card, Anchor::Top, {0, 400}, {980, 4}), palette::kPanelLight, false);  // 4
-  Node* title = ui::Rect("Title", card, Anchor::TopRight, {-60, 120}, {660, 100});  // 5
+  Node* title = ui::Rect("Title", card, Anchor::TopRight, {-60, 120}, {660, 100});                        // 5
   Node* titleBar = ui::Fill("Bar", title);
   ui::TextChild("Label", titleBar, "", 70.0f, palette::kGold, Label::Alignment::MiddleRight);
   auto stat = [card](const std::string& name, float x, float y, const std::string& caption) {
@@ -262,7 +263,8 @@ Node* MatchScreens::BuildOnlineResult(GameManager& gm) {
   OnClick(home, Handle(gm), [](GameManager& g) { g.ButtonReturnHome(); });
   Button* again = ui::MakeButton("Restart", buttons, Anchor::Center, {0, 0}, {300, 120}, "AGAIN", palette::kBlue, 46);
   OnClick(again, Handle(gm), [](GameManager& g) { g.ButtonRestart(); });
-  Button* x2 = ui::MakeButton("DoubleMoney", buttons, Anchor::Right, {0, 0}, {300, 120}, "x2 VIDEO", palette::kPurple, 46);
+  Button* x2 =
+      ui::MakeButton("DoubleMoney", buttons, Anchor::Right, {0, 0}, {300, 120}, "x2 VIDEO", palette::kPurple, 46);
   x2->SetInteractable(false);
   OnClick(x2, Handle(gm), [](GameManager& g) { g.ButtonWathAdsToClaimX2(); });
   Node* rating = stat("Rating", 240, 620, "ELO");  // 12

@@ -71,11 +71,11 @@ void Avatar(Node* ui, const std::string& name, float x) {
 Node* BuildSolo(Node* canvas) {
   Node* ui = Interface("SoloUI", canvas);
   Text("Title", ui, Anchor::Top, {0, 150}, {600, 40}, "FIRST TO 5 KILLS", 30, palette::kGold);  // 0
-  KillRow(ui, "MyKills", -260, "YOU", palette::kGreen);                                            // 1
-  KillRow(ui, "TheirKills", 260, "OPPONENT", palette::kRed);                                        // 2
-  Text("Versus", ui, Anchor::Top, {0, 50}, {120, 60}, "VS", 52, palette::kAccent);                  // 3
-  Avatar(ui, "MyAvatar", -480);                                                                     // 4
-  Avatar(ui, "TheirAvatar", 480);                                                                   // 5
+  KillRow(ui, "MyKills", -260, "YOU", palette::kGreen);                                         // 1
+  KillRow(ui, "TheirKills", 260, "OPPONENT", palette::kRed);                                    // 2
+  Text("Versus", ui, Anchor::Top, {0, 50}, {120, 60}, "VS", 52, palette::kAccent);              // 3
+  Avatar(ui, "MyAvatar", -480);                                                                 // 4
+  Avatar(ui, "TheirAvatar", 480);                                                               // 5
   return ui;
 }
 
@@ -101,8 +101,8 @@ Node* BuildDeathmatch(Node* canvas) {
   Panel(clock, palette::kPanelLight);
   ui::AddIcon(ui::Rect("Icon", clock, Anchor::Left, {18, 0}, {56, 56}), IconAtlas::Icon::Play, palette::kGold);
   Text("Time", clock, Anchor::Right, {-18, 0}, {170, 90}, "02:30", 60);
-  Team(ui, "Team0", -340, "BLUE TEAM", kTeam0);  // 1
-  Team(ui, "Team1", 340, "RED TEAM", kTeam1);    // 2
+  Team(ui, "Team0", -340, "BLUE TEAM", kTeam0);                                            // 1
+  Team(ui, "Team1", 340, "RED TEAM", kTeam1);                                              // 2
   Text("Goal", ui, Anchor::Top, {0, 130}, {400, 40}, "FIRST TO 15", 28, palette::kMuted);  // 3
   return ui;
 }
@@ -121,13 +121,13 @@ Node* BuildFreeForAll(Node* canvas, const std::string& name, const std::string& 
   Node* ui = Interface(name, canvas);
   Counter(ui, "Alive", -360, IconAtlas::Icon::Circle, palette::kGreen, "0");  // 0
   Counter(ui, "Kills", -120, IconAtlas::Icon::Sword, palette::kRed, "0");     // 1
-  Node* rank = ui::Rect("Rank", ui, Anchor::Top, {120, 10}, {220, 100});       // 2
+  Node* rank = ui::Rect("Rank", ui, Anchor::Top, {120, 10}, {220, 100});      // 2
   Panel(rank, palette::kPanel);
   Text("Caption", rank, Anchor::Left, {12, 0}, {80, 60}, "RANK", 26, palette::kMuted);
   Text("Value", rank, Anchor::Right, {-14, 0}, {120, 84}, "1ST", 52, palette::kGold);
   Text("Goal", ui, Anchor::Top, {0, 124}, {700, 40}, goal, 28, palette::kMuted);  // 3
-  ui::Rect("Spare", ui, Anchor::Top, {0, 0}, {1, 1});                            // 4
-  Node* zoom = ui::Rect("Zoom", ui, Anchor::Top, {360, 10}, {220, 100});         // 5
+  ui::Rect("Spare", ui, Anchor::Top, {0, 0}, {1, 1});                             // 4
+  Node* zoom = ui::Rect("Zoom", ui, Anchor::Top, {360, 10}, {220, 100});          // 5
   Panel(zoom, palette::kPanelLight);
   Text("Caption", zoom, Anchor::Left, {12, 0}, {80, 60}, "MAP", 26, palette::kMuted);
   Text("Value", zoom, Anchor::Right, {-14, 0}, {120, 84}, "X1", 52, palette::kAccent);
@@ -153,14 +153,14 @@ Node* BuildNotice() {
   auto* rect = root->AddComponent<RectTransform>();
   rect->Place({1, 0}, {0, 0}, kNoticeSize);
   Panel(root, {0.05f, 0.06f, 0.1f, 0.8f}, 20.0f);
-  ui::AddIcon(ui::Rect("Team0", root, Anchor::Left, {14, 0}, {40, 40}), IconAtlas::Icon::Shield, kTeam0);   // 0
-  ui::AddIcon(ui::Rect("Team1", root, Anchor::Left, {14, 0}, {40, 40}), IconAtlas::Icon::Shield, kTeam1);   // 1
+  ui::AddIcon(ui::Rect("Team0", root, Anchor::Left, {14, 0}, {40, 40}), IconAtlas::Icon::Shield, kTeam0);         // 0
+  ui::AddIcon(ui::Rect("Team1", root, Anchor::Left, {14, 0}, {40, 40}), IconAtlas::Icon::Shield, kTeam1);         // 1
   ui::AddIcon(ui::Rect("Fallen", root, Anchor::Left, {14, 0}, {40, 40}), IconAtlas::Icon::Close, palette::kRed);  // 2
   ui::AddLabel(ui::Rect("Name", root, Anchor::Left, {66, 0}, {250, 56}), "", 34, palette::kWhite,
-               Label::Alignment::MiddleLeft);                                                              // 3
-  Text("Down", root, Anchor::Right, {-96, 0}, {110, 50}, "DOWN", 28, palette::kMuted);                     // 4
+               Label::Alignment::MiddleLeft);                                                                       // 3
+  Text("Down", root, Anchor::Right, {-96, 0}, {110, 50}, "DOWN", 28, palette::kMuted);                              // 4
   ui::AddIcon(ui::Rect("ByYou", root, Anchor::Right, {-24, 0}, {48, 48}), IconAtlas::Icon::Sword, palette::kGold);  // 5
-  Node* tag = ui::Rect("BotTag", root, Anchor::Right, {-214, 0}, {70, 34});                                   // 6
+  Node* tag = ui::Rect("BotTag", root, Anchor::Right, {-214, 0}, {70, 34});                                         // 6
   Panel(tag, kBotTag, 12.0f);
   ui::TextChild("Label", tag, "BOT", 22, palette::kPanel);
   return root;

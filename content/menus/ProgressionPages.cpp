@@ -61,8 +61,9 @@ uint32_t SceneryTexture(glm::vec3 skyTop, glm::vec3 skyLow, glm::vec3 hills, glm
       const float fx = static_cast<float>(x) / w, fy = static_cast<float>(y) / h;
       const float ridge = 0.52f + 0.10f * std::sin(fx * 9.0f + seed * 1.7f) + 0.05f * std::sin(fx * 23.0f + seed);
       const float floor = 0.78f + 0.02f * std::sin(fx * 5.0f + seed * 0.5f);
-      glm::vec3 c = fy > floor ? ground * (0.85f + 0.15f * fy) : fy > ridge ? hills * (0.7f + 0.5f * (fy - ridge))
-                                                                              : glm::mix(skyTop, skyLow, fy / ridge);
+      glm::vec3 c = fy > floor   ? ground * (0.85f + 0.15f * fy)
+                    : fy > ridge ? hills * (0.7f + 0.5f * (fy - ridge))
+                                 : glm::mix(skyTop, skyLow, fy / ridge);
       // A sun or moon in the sky.
       const float dx = fx - (0.2f + 0.1f * (seed % 5)), dy = fy - 0.22f;
       if (fy < ridge && dx * dx * 3.1f + dy * dy < 0.006f) c = glm::mix(c, glm::vec3(1.0f, 0.95f, 0.8f), 0.85f);
@@ -90,7 +91,8 @@ uint32_t DrawBadge(glm::vec3 color) {
 }
 
 uint32_t BadgeTexture(glm::vec3 color) {
-  const std::string key = "badge " + std::to_string(color.r) + " " + std::to_string(color.g) + " " + std::to_string(color.b);
+  const std::string key =
+      "badge " + std::to_string(color.r) + " " + std::to_string(color.g) + " " + std::to_string(color.b);
   return Cached(key, [color] { return DrawBadge(color); });
 }
 
@@ -107,7 +109,8 @@ constexpr Scenery kScenery[] = {
 };
 uint32_t SceneryPicture(int i) {
   const Scenery& s = kScenery[i % 6];
-  return Cached("scenery " + std::to_string(i), [&s, i] { return SceneryTexture(s.skyTop, s.skyLow, s.hills, s.ground, i); });
+  return Cached("scenery " + std::to_string(i),
+                [&s, i] { return SceneryTexture(s.skyTop, s.skyLow, s.hills, s.ground, i); });
 }
 
 // --- shared pieces ---
@@ -283,12 +286,12 @@ void BuildCampaign(Node* canvas, std::vector<Ref<Node>>* pages) {
   AddLabel(stage, "STAGE 1", 48.0f, pal::kWhite);
   MakeButton("Next", root, Anchor::Top, {525, 140}, {120, 90}, "\u25B6", pal::kBlue, 44.0f);      // child 5
   MakeButton("Previous", root, Anchor::Top, {-15, 140}, {120, 90}, "\u25C0", pal::kBlue, 44.0f);  // child 6
-  Node* versus = Rect("Versus", root, Anchor::Top, {255, 560}, {110, 90});                       // child 7
+  Node* versus = Rect("Versus", root, Anchor::Top, {255, 560}, {110, 90});                        // child 7
   AddLabel(versus, "VS", 64.0f, pal::kAccent);
-  PortraitBlock(root, "PlayerPortrait", {-110, 256}, 620, 210, "YOU");       // child 8
-  InfoBlock(root, "PlayerInfo", {-110, 576});                                 // child 9
-  PortraitBlock(root, "EnemyPortrait", {620, 256}, 620, 210, "OPPONENT");    // child 10
-  InfoBlock(root, "EnemyInfo", {620, 576});                                   // child 11
+  PortraitBlock(root, "PlayerPortrait", {-110, 256}, 620, 210, "YOU");                       // child 8
+  InfoBlock(root, "PlayerInfo", {-110, 576});                                                // child 9
+  PortraitBlock(root, "EnemyPortrait", {620, 256}, 620, 210, "OPPONENT");                    // child 10
+  InfoBlock(root, "EnemyInfo", {620, 576});                                                  // child 11
   MakeButton("Fight", root, Anchor::Top, {255, 990}, {360, 80}, "FIGHT", pal::kRed, 44.0f);  // child 12
   pages->push_back(root);
 }
@@ -300,7 +303,7 @@ void RegisterLadderEntry() {
     Node* entry = Node::Create("LadderEntry");
     entry->AddComponent<RectTransform>()->SetSizeDelta({230, 240});
     AddPanel(entry, pal::kPanelLight, true, 24);
-    Highlight(entry, 24);                                                 // child 0
+    Highlight(entry, 24);                                                // child 0
     Node* round = Rect("Round", entry, Anchor::Top, {0, 6}, {210, 40});  // child 1
     AddLabel(round, "ROUND 1", 28.0f, pal::kMuted);
     Node* picture = Rect("Picture", entry, Anchor::Top, {0, 48}, {150, 150});  // child 2
@@ -340,14 +343,14 @@ void BuildLeague(Node* canvas, std::vector<Ref<Node>>* pages) {
 
   Node* hint = Rect("Hint", root, Anchor::Top, {0, 426}, {1200, 40});  // child 4
   AddLabel(hint, "Beat each opponent in turn to climb the ladder.", 28.0f, pal::kMuted);
-  Rect("Spare5", root, Anchor::Top, {0, 0}, {0, 0});  // child 5
-  Rect("Spare6", root, Anchor::Top, {0, 0}, {0, 0});  // child 6
+  Rect("Spare5", root, Anchor::Top, {0, 0}, {0, 0});                      // child 5
+  Rect("Spare6", root, Anchor::Top, {0, 0}, {0, 0});                      // child 6
   Node* versus = Rect("Versus", root, Anchor::Top, {0, 640}, {120, 90});  // child 7
   AddLabel(versus, "VS", 64.0f, pal::kAccent);
-  PortraitBlock(root, "PlayerPortrait", {-400, 470}, 640, 110, "YOU");      // child 8
-  InfoBlock(root, "PlayerInfo", {-400, 666});                                // child 9
-  PortraitBlock(root, "EnemyPortrait", {400, 470}, 640, 110, "OPPONENT");   // child 10
-  InfoBlock(root, "EnemyInfo", {400, 666});                                  // child 11
+  PortraitBlock(root, "PlayerPortrait", {-400, 470}, 640, 110, "YOU");                           // child 8
+  InfoBlock(root, "PlayerInfo", {-400, 666});                                                    // child 9
+  PortraitBlock(root, "EnemyPortrait", {400, 470}, 640, 110, "OPPONENT");                        // child 10
+  InfoBlock(root, "EnemyInfo", {400, 666});                                                      // child 11
   MakeButton("Fight", root, Anchor::TopRight, {-30, 24}, {300, 90}, "FIGHT", pal::kRed, 44.0f);  // child 12
   pages->push_back(root);
 }
@@ -413,16 +416,17 @@ void BuildTraining(Node* canvas, std::vector<Ref<Node>>* pages) {
   Node* enemyCaption = Rect("EnemyCaption", root, Anchor::Top, {620, 140}, {400, 40});  // child 7
   AddLabel(enemyCaption, "OPPONENT", 30.0f, pal::kMuted);
   PortraitBlock(root, "PlayerPortrait", {-620, 190}, 440, 260, "");  // child 8
-  Rect("Spare9", root, Anchor::Top, {0, 0}, {0, 0});                // child 9
-  PortraitBlock(root, "EnemyPortrait", {620, 190}, 440, 260, "");   // child 10
-  Rect("Spare11", root, Anchor::Top, {0, 0}, {0, 0});               // child 11
+  Rect("Spare9", root, Anchor::Top, {0, 0}, {0, 0});                 // child 9
+  PortraitBlock(root, "EnemyPortrait", {620, 190}, 440, 260, "");    // child 10
+  Rect("Spare11", root, Anchor::Top, {0, 0}, {0, 0});                // child 11
 
   // Stage block: 0 picture, 1 next-arena button, 2 label.
   Node* stageBlock = Rect("StageBlock", root, Anchor::Top, {0, 190}, {640, 340});  // child 12
   AddPanel(stageBlock, pal::kPanel, true, 30);
   Node* picture = Rect("Picture", stageBlock, Anchor::Top, {0, 16}, {480, 270});
   AddPanel(picture, pal::kWhite, false)->SetRaycastTarget(false);
-  Button* nextArena = MakeButton("NextArena", stageBlock, Anchor::Right, {-6, -20}, {70, 120}, "\u25B6", pal::kBlue, 40.0f);
+  Button* nextArena =
+      MakeButton("NextArena", stageBlock, Anchor::Right, {-6, -20}, {70, 120}, "\u25B6", pal::kBlue, 40.0f);
   OnClick(nextArena, [page] { page->ButtonSelectStage(); });
   Node* label = Rect("Label", stageBlock, Anchor::Bottom, {0, -4}, {480, 50});
   AddLabel(label, "STAGE #1", 38.0f, pal::kWhite);
@@ -504,7 +508,8 @@ void BuildRewards(Node* canvas, std::vector<Ref<Node>>* pages) {
 
 void BuildProgressionPages(MainMenu* menu, Node* menuCanvas) {
   if (menu->listRankSlot.empty())
-    for (const glm::vec3 c : {glm::vec3(0.72f, 0.45f, 0.22f), glm::vec3(0.70f, 0.74f, 0.82f), glm::vec3(0.95f, 0.75f, 0.2f)})
+    for (const glm::vec3 c :
+         {glm::vec3(0.72f, 0.45f, 0.22f), glm::vec3(0.70f, 0.74f, 0.82f), glm::vec3(0.95f, 0.75f, 0.2f)})
       menu->listRankSlot.push_back(BadgeTexture(c));
   RegisterChapterEntry();
   RegisterLadderEntry();

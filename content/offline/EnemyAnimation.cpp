@@ -44,13 +44,16 @@ std::shared_ptr<AnimatorController> Build(const char* skillState) {
   auto& cast = base.AddState("Attack03", kSkillSwing);
   cast.clip = HumanoidClips::Cast();
   for (auto* skill : {&heavy, &cast})
-    skill->AddEvent(0.0f, "SetTrueResistanceEffect").AddEvent(0.02f, "ResetSkillParameter").AddEvent(0.05f, "SoundSkill");
+    skill->AddEvent(0.0f, "SetTrueResistanceEffect")
+        .AddEvent(0.02f, "ResetSkillParameter")
+        .AddEvent(0.05f, "SoundSkill");
   // A death plays from 0.2 of its length: its sound sits just after that.
   for (const char* death : {"Die", "Death_01", "Death_02"})
     base.AddState(death, kDeath).AddEvent(0.22f, "SoundDeath").clip = HumanoidClips::Die();
   base.defaultState = "IdleNormal";
 
-  for (const char* from : {"IdleNormal", "IdleBattle", "WalkFWD", "Run"}) AddFreeStateTransitions(base, from, skillState);
+  for (const char* from : {"IdleNormal", "IdleBattle", "WalkFWD", "Run"})
+    AddFreeStateTransitions(base, from, skillState);
   for (const char* swing : {"Attack01", "Attack02", "Attack03"})
     base.AddTransition(swing, "IdleBattle").ExitTime(1.0f).Fade(0.1f);
 

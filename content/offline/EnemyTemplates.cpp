@@ -3,9 +3,9 @@
 #include "content/offline/EnemyAnimation.h"
 #include "content/offline/OfflineParts.h"
 #include "content/offline/SkillStrike.h"
-#include "fighters/SoundCues.h"
 #include "content/offline/ZombieLook.h"
 #include "fighters/Skill.h"
+#include "fighters/SoundCues.h"
 #include "match/offline/Enemy.h"
 #include "match/offline/EnemyMeshCollider.h"
 #include "platform/anim/Animator.h"
@@ -13,11 +13,11 @@
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/fx/ParticleSystem.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/nav/NavMeshAgent.h"
 
 namespace arena {
 
@@ -102,8 +102,7 @@ void AddAgent(Node* root) {
 constexpr int kEnemyCollisionGroup = -1;
 
 // The parts every enemy shares; returns the body (child 1).
-Node* BuildCommon(Node* root, const HumanoidRig::Proportions& body, const HumanoidRig::Colors& colors,
-                  float reach) {
+Node* BuildCommon(Node* root, const HumanoidRig::Proportions& body, const HumanoidRig::Colors& colors, float reach) {
   auto* rb = root->AddComponent<Rigidbody>();
   rb->SetKinematic(true);
   rb->collisionGroup = kEnemyCollisionGroup;
@@ -216,8 +215,8 @@ void BuildSkillObjects(Node* root, const BossDesign& d, Enemy* enemy, float heig
                            {0.3f, 0.8f, 1.0f});
       } else {
         for (float x : {-0.25f, 0.25f})
-          OfflineParts::Part(o, "Horn", Shape::Cone, {0.18f * s, 0.6f * s, 0.18f * s}, {x * s, height + 0.1f, 0},
-                             tint, {0, 0, x > 0 ? -20.0f : 20.0f});
+          OfflineParts::Part(o, "Horn", Shape::Cone, {0.18f * s, 0.6f * s, 0.18f * s}, {x * s, height + 0.1f, 0}, tint,
+                             {0, 0, x > 0 ? -20.0f : 20.0f});
       }
       break;
     }

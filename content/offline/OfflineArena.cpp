@@ -21,12 +21,12 @@
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/fx/ParticleSystem.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/nav/NavMeshAgent.h"
-#include "platform/nav/NavMeshSource.h"
 
 namespace arena {
 
@@ -89,8 +89,7 @@ Node* Generator(Node* group, int id) {
   OfflineParts::Part(core, "Coil", Shape::Cylinder, {1.2f, 1.4f, 1.2f}, {0, 2.9f, 0}, {0.3f, 0.8f, 1.0f, 1}, {},
                      {0.2f, 0.6f, 1.0f});
   Node* wreck = Node::Create("Wreck", n);
-  OfflineParts::Part(wreck, "Slab", Shape::Box, {3.2f, 0.6f, 3.0f}, {0, 0.3f, 0}, {0.12f, 0.12f, 0.13f, 1},
-                     {0, 8, 4});
+  OfflineParts::Part(wreck, "Slab", Shape::Box, {3.2f, 0.6f, 3.0f}, {0, 0.3f, 0}, {0.12f, 0.12f, 0.13f, 1}, {0, 8, 4});
   OfflineParts::Part(wreck, "Shard", Shape::Box, {1.2f, 1.0f, 0.9f}, {0.6f, 0.9f, -0.4f}, {0.18f, 0.16f, 0.15f, 1},
                      {25, 30, 15});
   OfflineParts::Part(wreck, "Embers", Shape::Sphere, glm::vec3(0.6f), {-0.6f, 0.6f, 0.5f}, {1, 0.4f, 0.1f, 1}, {},
@@ -204,7 +203,8 @@ Node* Helicopter(Node* arena) {
   OfflineParts::Part(craft, "Window", Shape::Box, {1.8f, 0.9f, 0.3f}, {0, 2.1f, 2.25f}, {0.5f, 0.8f, 1.0f, 1}, {},
                      {0.1f, 0.2f, 0.3f});
   OfflineParts::Part(craft, "Mast", Shape::Cylinder, {0.2f, 0.7f, 0.2f}, {0, 3.1f, 0}, {0.2f, 0.2f, 0.2f, 1});
-  OfflineParts::Part(craft, "RotorA", Shape::Box, {9.0f, 0.08f, 0.4f}, {0, 3.45f, 0}, {0.1f, 0.1f, 0.1f, 1}, {0, 20, 0});
+  OfflineParts::Part(craft, "RotorA", Shape::Box, {9.0f, 0.08f, 0.4f}, {0, 3.45f, 0}, {0.1f, 0.1f, 0.1f, 1},
+                     {0, 20, 0});
   OfflineParts::Part(craft, "RotorB", Shape::Box, {9.0f, 0.08f, 0.4f}, {0, 3.45f, 0}, {0.1f, 0.1f, 0.1f, 1},
                      {0, 110, 0});
   OfflineParts::Part(craft, "SkidL", Shape::Box, {0.15f, 0.15f, 4.0f}, {-1.1f, 0.1f, 0}, {0.15f, 0.15f, 0.15f, 1});
@@ -222,10 +222,10 @@ Node* Prop(Node* group, const std::string& name, SupportProp::Type type, const g
   Node* model = Node::Create("Model", n);
   if (type == SupportProp::Type::HP) {
     OfflineParts::Part(model, "Kit", Shape::Box, {1.0f, 0.7f, 0.7f}, {0, 0.45f, 0}, {0.95f, 0.95f, 0.95f, 1});
-    OfflineParts::Part(model, "CrossA", Shape::Box, {0.6f, 0.18f, 0.72f}, {0, 0.45f, 0.01f}, {0.9f, 0.1f, 0.1f, 1},
-                       {}, {0.5f, 0.0f, 0.0f});
-    OfflineParts::Part(model, "CrossB", Shape::Box, {0.18f, 0.5f, 0.72f}, {0, 0.45f, 0.01f}, {0.9f, 0.1f, 0.1f, 1},
-                       {}, {0.5f, 0.0f, 0.0f});
+    OfflineParts::Part(model, "CrossA", Shape::Box, {0.6f, 0.18f, 0.72f}, {0, 0.45f, 0.01f}, {0.9f, 0.1f, 0.1f, 1}, {},
+                       {0.5f, 0.0f, 0.0f});
+    OfflineParts::Part(model, "CrossB", Shape::Box, {0.18f, 0.5f, 0.72f}, {0, 0.45f, 0.01f}, {0.9f, 0.1f, 0.1f, 1}, {},
+                       {0.5f, 0.0f, 0.0f});
   } else {
     OfflineParts::Part(model, "Crate", Shape::Box, {1.2f, 0.8f, 0.8f}, {0, 0.4f, 0}, {0.35f, 0.4f, 0.2f, 1});
     OfflineParts::Part(model, "Band", Shape::Box, {1.22f, 0.15f, 0.82f}, {0, 0.55f, 0}, {0.85f, 0.7f, 0.2f, 1});
@@ -261,8 +261,8 @@ Node* OfflineArena::BuildArena() {
   for (int i = 0; i < 12; ++i) CaptiveAt(captives, i);
   Node* spawners = Node::Create("SpawnerGroup", arena);
   for (int k = 0; k < 7; ++k) Spawner(spawners, k);
-  StaticGeometry(arena);  // 3 Ground, 4 Walls, 5 Rocks
-  Helicopter(arena);      // 6
+  StaticGeometry(arena);                              // 3 Ground, 4 Walls, 5 Rocks
+  Helicopter(arena);                                  // 6
   Node* props = Node::Create("SupportProps", arena);  // 7
   for (int i = 0; i < kHealthPacks; ++i)
     Prop(props, "HealthPack" + std::to_string(i), SupportProp::Type::HP, kHealthPackPositions[i]);

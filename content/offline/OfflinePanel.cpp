@@ -84,12 +84,13 @@ Node* OfflinePanel::Build() {
   Text("Caption", number, {0, 0}, {150, 56}, "LEVEL", 44, kWhite);
   Text("Caption", Rect("SurvivalHeader", panel, {20, 14}, {340, 56}), {0, 0}, {340, 56}, "SURVIVAL", 44, kGold);
 
-  KillPanel(panel, "KillAll", "KILL THEM ALL");  // 3
+  KillPanel(panel, "KillAll", "KILL THEM ALL");      // 3
   Node* rescue = Section("Rescue", panel, 96, 190);  // 4
   Title(rescue, "RESCUE THE CAPTIVES");
   Counter("Captives", rescue, 64, "FREED", {0.5f, 0.8f, 1, 1});
   Text("Hint", rescue, {20, 128}, {kWidth - 40, 50}, "Lead them to the helicopter!", 30, kWhite)
-      ->GetNode()->SetActive(false);
+      ->GetNode()
+      ->SetActive(false);
 
   Node* protect = Section("Protect", panel, 96, 370);  // 5
   for (int i = 0; i < 5; ++i) {

@@ -10,6 +10,7 @@
 #include "network/ShowPing.h"
 #include "network/ShowStatusNetwork.h"
 #include "platform/core/Node.h"
+#include "platform/nav/NavMeshSource.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/Prefs.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "save/PrefsKeys.h"
-#include "platform/nav/NavMeshSource.h"
 
 namespace arena {
 namespace {
@@ -74,8 +74,8 @@ void Obstacles(Node* arena, OnlineArena::Layout layout, float size, const Colors
     }
     case OnlineArena::Layout::Ruins: {
       // Broken walls at odd angles and fallen blocks.
-      const glm::vec4 walls[] = {{-18, -6, 10, 30}, {16, 8, 12, -20}, {-4, 20, 9, 75}, {6, -22, 11, 10},
-                                 {-26, 22, 7, -40}, {27, -20, 8, 60}};
+      const glm::vec4 walls[] = {{-18, -6, 10, 30}, {16, 8, 12, -20},  {-4, 20, 9, 75},
+                                 {6, -22, 11, 10},  {-26, 22, 7, -40}, {27, -20, 8, 60}};
       int i = 0;
       for (const glm::vec4& w : walls)
         SolidBox(group, "Wall" + std::to_string(i++), {w.x * s, 1.6f, w.y * s}, {w.z * s, 3.2f, 1.2f}, c.wall, w.w);
@@ -83,7 +83,8 @@ void Obstacles(Node* arena, OnlineArena::Layout layout, float size, const Colors
       i = 0;
       for (const glm::vec3& b : blocks)
         SolidBox(group, "Block" + std::to_string(i), {b.x * s, b.y, b.z * s}, {2.6f, 2 * b.y, 2.2f}, c.block,
-                 25.0f * static_cast<float>(i)), ++i;
+                 25.0f * static_cast<float>(i)),
+            ++i;
       break;
     }
     case OnlineArena::Layout::Crossroads: {
@@ -166,8 +167,8 @@ void BuildOnlineInterface(GameManager& gm, ConnectAndJoinRandom& matchmaking) {
   ui::AddPanel(box, palette::kPanel, true, 30.0f);
   ui::AddLabel(ui::Rect("Caption", box, Anchor::Top, {0, 12}, {540, 50}), "WAITING FOR PLAYERS", 36.0f,
                palette::kMuted);
-  gm.timeSearchingText = ui::AddLabel(ui::Rect("Time", box, Anchor::Bottom, {0, -14}, {540, 76}), "00:00", 64.0f,
-                                      palette::kGold);
+  gm.timeSearchingText =
+      ui::AddLabel(ui::Rect("Time", box, Anchor::Bottom, {0, -14}, {540, 76}), "00:00", 64.0f, palette::kGold);
   box->SetActive(false);
 
   // The mini-map of the local fighter draws in the top right corner (its camera's rect).

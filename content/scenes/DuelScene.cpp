@@ -4,17 +4,17 @@
 
 #include "content/fighters/FighterStage.h"
 #include "content/fighters/FighterTemplates.h"
+#include "content/match/MatchScreens.h"
+#include "content/offline/OfflineArena.h"
 #include "content/ui/UiKit.h"
+#include "fighters/CameraFollow.h"
 #include "match/AutoplayBrain.h"
 #include "match/GameManager.h"
 #include "menus/OfflineDuel.h"
 #include "platform/core/Node.h"
-#include "platform/ui/Button.h"
-#include "fighters/CameraFollow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
-#include "content/match/MatchScreens.h"
-#include "content/offline/OfflineArena.h"
+#include "platform/ui/Button.h"
 
 namespace arena {
 namespace {
@@ -68,7 +68,8 @@ void BuildDuelScene() {
   duel->resultText = TextChild("Text", banner, "YOU WIN!", 110.0f, palette::kGold);
   duel->resultBanner = banner;
   banner->SetActive(false);
-  Button* leave = MakeButton("Leave", canvas, Anchor::TopLeft, {30, 24}, {210, 90}, "LEAVE", palette::kPanelLight, 36.0f);
+  Button* leave =
+      MakeButton("Leave", canvas, Anchor::TopLeft, {30, 24}, {210, 90}, "LEAVE", palette::kPanelLight, 36.0f);
   leave->onClick.AddListener([duel] { duel->ButtonLeave(); });
   if (AutoplayBrain::enabled) Node::Create("Autoplay")->AddComponent<AutoplayBrain>();
 }

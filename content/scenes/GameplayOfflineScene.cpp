@@ -1,13 +1,13 @@
 // "GameplayOffline": the Level and Survival modes.
-#include "content/scenes/Scenes.h"
 #include "content/fighters/FighterStage.h"
 #include "content/match/MatchScreens.h"
 #include "content/offline/EnemyTemplates.h"
 #include "content/offline/OfflineArena.h"
+#include "content/scenes/Scenes.h"
 #include "match/AutoplayBrain.h"
-#include "platform/ui/Label.h"
 #include "match/GameManager.h"
 #include "platform/core/Node.h"
+#include "platform/ui/Label.h"
 
 namespace arena {
 

@@ -1,15 +1,15 @@
 // "Gameplay": the online modes.
-#include "content/scenes/Scenes.h"
+#include "content/fighters/FighterStage.h"
 #include "content/match/MatchScreens.h"
 #include "content/match/OnlineHud.h"
-#include "match/GameManager.h"
-#include "platform/core/Node.h"
-#include "platform/net/NetworkView.h"
-#include "content/fighters/FighterStage.h"
 #include "content/online/OnlineArena.h"
+#include "content/scenes/Scenes.h"
 #include "match/AutoplayBrain.h"
 #include "match/AutoplayOnline.h"
+#include "match/GameManager.h"
 #include "network/MatchRoomLink.h"
+#include "platform/core/Node.h"
+#include "platform/net/NetworkView.h"
 #include "platform/ui/Label.h"
 
 namespace arena {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/ads/AdsContent.h"
+#include "content/characters/CharacterModels.h"
 #include "content/menus/GameDatabase.h"
 #include "content/menus/ProgressionPages.h"
 #include "content/scenes/CharacterScreenContent.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "settings/SoundManager.h"
-#include "content/characters/CharacterModels.h"
 
 namespace arena {
 namespace {
@@ -38,13 +38,9 @@ constexpr int kPortraitSize = 256;
 // The portrait studio sits far from the stage, out of the main camera's view.
 const glm::vec3 kStudio{500.0f, 0.0f, 500.0f};
 
-Node* CharacterModel(int id, Node* parent) {
-  return BuildCharacterModel(id, parent);
-}
+Node* CharacterModel(int id, Node* parent) { return BuildCharacterModel(id, parent); }
 
-float CharacterHeight(int id) {
-  return CharacterModels::Height(id);
-}
+float CharacterHeight(int id) { return CharacterModels::Height(id); }
 
 Material Solid(const glm::vec4& color) {
   Material m;
@@ -157,8 +153,8 @@ void BuildProfile(MainMenu* menu, Node* canvas) {
   };
   menu->moneyText = currency("Money", {-470, 34}, IconAtlas::Icon::Coin, pal::kGold);
   menu->gemText = currency("Gem", {-150, 34}, IconAtlas::Icon::Gem, pal::kPurple);
-  Button* freeMoney = MakeButton("FreeMoney", canvas, Anchor::TopRight, {-790, 34}, {300, 84}, "+800", pal::kGreen,
-                                 36.0f);
+  Button* freeMoney =
+      MakeButton("FreeMoney", canvas, Anchor::TopRight, {-790, 34}, {300, 84}, "+800", pal::kGreen, 36.0f);
   Node* play = Rect("Play", freeMoney->GetNode(), Anchor::Left, {14, 0}, {48, 48});
   AddIcon(play, IconAtlas::Icon::Play, pal::kWhite);
   OnClick(freeMoney, [menu] { menu->OnClickWatchAdToReciveMoney(); });
@@ -190,17 +186,17 @@ void BuildInformation(MainMenu* menu, CharacterScreen* screen, Node* canvas) {
   for (int row = 0; row < 3; ++row) {
     Node* r = Rect(std::string("Row") + names[row], group, Anchor::TopLeft, {24, 318.0f + row * 104.0f}, {552, 92});
     AddPanel(r, pal::kPanelLight, true, 24);
-    Node* title = Rect("Name", r, Anchor::TopLeft, {76, 6}, {200, 40});               // child 0
+    Node* title = Rect("Name", r, Anchor::TopLeft, {76, 6}, {200, 40});  // child 0
     AddLabel(title, names[row], 30.0f, pal::kMuted, Label::Alignment::MiddleLeft);
     const glm::vec4 barColors[] = {{0.30f, 0.34f, 0.50f, 1}, pal::kAccent, pal::kGold};
     const char* barNames[] = {"BarMax", "BarCurrent", "BarStart"};
-    for (int bar = 0; bar < 3; ++bar) {                                               // children 1-3
+    for (int bar = 0; bar < 3; ++bar) {  // children 1-3
       Node* b = Rect(barNames[bar], r, Anchor::TopLeft, {76, 58}, {240, 14});
       AddPanel(b, barColors[bar], true, 7);
     }
-    Node* icon = Rect("Icon", r, Anchor::Left, {14, 0}, {50, 50});                    // child 4
+    Node* icon = Rect("Icon", r, Anchor::Left, {14, 0}, {50, 50});  // child 4
     AddIcon(icon, icons[row], pal::kWhite);
-    Node* level = Rect("Level", r, Anchor::Right, {-112, 0}, {110, 60});              // child 5
+    Node* level = Rect("Level", r, Anchor::Right, {-112, 0}, {110, 60});  // child 5
     AddLabel(level, "LV.1", 34.0f, pal::kWhite);
     Button* upgrade = MakeButton("Upgrade", r, Anchor::Right, {-16, 0}, {84, 72}, "", pal::kGreen);  // child 6
     Node* plus = Rect("Plus", upgrade->GetNode(), Anchor::Center, {0, 0}, {46, 46});
@@ -210,8 +206,8 @@ void BuildInformation(MainMenu* menu, CharacterScreen* screen, Node* canvas) {
 }
 
 void BuildCharacterControls(MainMenu* menu, CharacterScreen* screen, Node* canvas) {
-  Button* previous = MakeButton("Previous", canvas, Anchor::Center, {-215, 40}, {100, 130}, "\u25C0", pal::kPanelLight,
-                                56.0f);
+  Button* previous =
+      MakeButton("Previous", canvas, Anchor::Center, {-215, 40}, {100, 130}, "\u25C0", pal::kPanelLight, 56.0f);
   OnClick(previous, [screen] { screen->OnClickPreviousCharacter(); });
   Button* next = MakeButton("Next", canvas, Anchor::Center, {215, 40}, {100, 130}, "\u25B6", pal::kPanelLight, 56.0f);
   OnClick(next, [screen] { screen->OnClickNextCharacter(); });
@@ -223,8 +219,8 @@ void BuildCharacterControls(MainMenu* menu, CharacterScreen* screen, Node* canva
   menu->playButtonGO = playHolder;
 
   // Try: the button itself, its label at child 0.
-  Button* tryButton = MakeButton("TryButton", canvas, Anchor::BottomRight, {-500, -60}, {290, 110}, "TRY",
-                                 pal::kBlue, 44.0f);
+  Button* tryButton =
+      MakeButton("TryButton", canvas, Anchor::BottomRight, {-500, -60}, {290, 110}, "TRY", pal::kBlue, 44.0f);
   OnClick(tryButton, [menu] { menu->OnClickWatchAdToTryCharacter(); });
   menu->tryButtonGO = tryButton->GetNode();
 
@@ -360,7 +356,8 @@ void BuildPanels(MainMenu* menu, CharacterScreen* screen, Node* canvas) {
   namePanel->SetActive(false);
   menu->namePlayerPanel = namePanel;
 
-  menu->failedLeaguePanel = SimplePanel(canvas, "FailedLeaguePanel", "LEAGUE", "You lost this round. Train and try again!");
+  menu->failedLeaguePanel =
+      SimplePanel(canvas, "FailedLeaguePanel", "LEAGUE", "You lost this round. Train and try again!");
   menu->winningLeaguePanel = SimplePanel(canvas, "WinningLeaguePanel", "LEAGUE", "You won this round!");
   menu->rewardsLeaguePanel = SimplePanel(canvas, "RewardsLeaguePanel", "REWARDS", "Your league rewards are waiting.");
   menu->settingPanel = SettingsContent::BuildSettingsPanel(canvas);

@@ -5,6 +5,6 @@ void BuildSplashScene();
 void BuildMainMenuScene();
 void BuildGameplayScene();         // the online modes
 void BuildGameplayOfflineScene();  // Level and Survival
-void BuildDuelScene();            // one fight against a bot from the progression pages
+void BuildDuelScene();             // one fight against a bot from the progression pages
 void RegisterGameScenes();
 }  // namespace arena

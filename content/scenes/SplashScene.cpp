@@ -4,8 +4,8 @@
 #include "menus/BackgroundLogo.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/render/Textures.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 
 #include <algorithm>

@@ -20,12 +20,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "save/TouchLayout.h"
+#include "settings/ControlPlacement.h"
 #include "settings/ControlPositions.h"
 #include "settings/Setting.h"
 #include "settings/SoundManager.h"
-#include "settings/ControlPlacement.h"
 #include "settings/UIDrag.h"
-#include "save/TouchLayout.h"
 
 namespace arena {
 namespace {
@@ -38,9 +38,10 @@ constexpr float kRowX = 70.0f;       // left edge of the captions
 constexpr float kControlX = 450.0f;  // left edge of the switches and the slider
 
 // Every sound of the game that plays as an object: template name = clip name.
-const char* const kSoundObjects[] = {"whoosh", "whoosh2", "whoosh3", "punch", "jump_start", "landing", "teleport",
-                                     "magic_whoosh", "skill", "explosion1", "explosion2", "arcane", "shield", "death",
-                                     "zombie_groan", "boss_roar", "coin", "gun_hit", "win_sting", "lose_sting"};
+const char* const kSoundObjects[] = {"whoosh",     "whoosh2",  "whoosh3",      "punch",     "jump_start",
+                                     "landing",    "teleport", "magic_whoosh", "skill",     "explosion1",
+                                     "explosion2", "arcane",   "shield",       "death",     "zombie_groan",
+                                     "boss_roar",  "coin",     "gun_hit",      "win_sting", "lose_sting"};
 // The punches of the hits: one clip, three templates, so the rotation has something to rotate.
 const char* const kPunchTemplates[] = {"punch", "punch2", "punch3"};
 
@@ -173,7 +174,7 @@ void Bindings(Node* window) {
     const char* controller;
   };
   // The fighter reads these keys and controller buttons (Player::HandleMainPlayerInput).
-  const Row rows[] = {{"ATTACK", "H", "1 / 5"},      {"SKILL", "J", "2 / 4"},       {"SHIELD", "F", "3"},
+  const Row rows[] = {{"ATTACK", "H", "1 / 5"},      {"SKILL", "J", "2 / 4"},        {"SHIELD", "F", "3"},
                       {"RUN", "W / UP", "STICK UP"}, {"TURN", "A D / < >", "STICK"}, {"PAUSE", "ESC", ""}};
   Node* head = Rect("Head", box, Anchor::TopLeft, {24, 92}, {452, 50});
   AddLabel(Rect("Key", head, Anchor::Left, {160, 0}, {140, 50}), "KEY", 22.0f, pal::kMuted);
@@ -201,13 +202,16 @@ Node* BuildEditor(Setting* setting, TouchControls* shown) {
     Node* node;
     ControlPositions::Type type;
   };
-  const Drag drags[] = {{controls.attack2, ControlPositions::Type::Fire},  {controls.attack1, ControlPositions::Type::Reload},
-                        {controls.run, ControlPositions::Type::Run},       {controls.rotateLeft, ControlPositions::Type::Aim},
+  const Drag drags[] = {{controls.attack2, ControlPositions::Type::Fire},
+                        {controls.attack1, ControlPositions::Type::Reload},
+                        {controls.run, ControlPositions::Type::Run},
+                        {controls.rotateLeft, ControlPositions::Type::Aim},
                         {controls.defense, ControlPositions::Type::Jump}};
   for (const Drag& d : drags) {
     auto* drag = d.node->AddComponent<UIDrag>();
     drag->type = d.type;
-    ControlPositions::RecordDefault(static_cast<int>(d.type), d.node->GetComponent<RectTransform>()->AnchoredPosition());
+    ControlPositions::RecordDefault(static_cast<int>(d.type),
+                                    d.node->GetComponent<RectTransform>()->AnchoredPosition());
   }
   // The turn pair moves as one, whichever of its buttons the finger holds.
   auto* left = controls.rotateLeft->GetComponent<UIDrag>();
@@ -324,8 +328,8 @@ Node* SettingsContent::BuildSettingsPanel(Node* canvas) {
     setting->listButton.push_back(b);
   }
   Caption(window, "Controls", 810, "TOUCH LAYOUT");
-  Button* edit = MakeButton("EditControl", window, Anchor::TopLeft, {kControlX, 800}, {300, 96}, "EDIT", pal::kBlue,
-                            36.0f);
+  Button* edit =
+      MakeButton("EditControl", window, Anchor::TopLeft, {kControlX, 800}, {300, 96}, "EDIT", pal::kBlue, 36.0f);
   auto editorControls = std::make_shared<TouchControls>();
   OnClickSetting(edit, setting, [editorControls](Setting& s) {
     editorControls->ShowLayout(TouchLayout::Get());  // the editor shows the layout the match will use

@@ -179,7 +179,8 @@ Character MakeCharacter(const char* name, const glm::vec3& position, float yaw, 
 void AddSword(Node* slot) {
   Prop("Grip", Mesh::Cylinder(0.035f, 0.2f, 6), Rgb(0x5b3a24), {0, 0, 0.02f}, slot, {90, 0, 0});
   Prop("Guard", Mesh::Box({0.3f, 0.05f, 0.07f}), Rgb(0xd4a93a), {0, 0, 0.13f}, slot);
-  Prop("Blade", Mesh::Box({0.085f, 0.025f, 0.95f}), Rgb(0xdfe6ee), {0, 0, 0.63f}, slot, {}, glm::vec3(0.15f, 0.18f, 0.22f));
+  Prop("Blade", Mesh::Box({0.085f, 0.025f, 0.95f}), Rgb(0xdfe6ee), {0, 0, 0.63f}, slot, {},
+       glm::vec3(0.15f, 0.18f, 0.22f));
   Prop("Tip", Mesh::Cone(0.043f, 0.14f, 4), Rgb(0xdfe6ee), {0, 0, 1.17f}, slot, {90, 0, 0});
   Node* tip = Node::Create("BladeTip", slot);
   tip->SetLocalPosition({0, 0, 1.0f});
@@ -411,14 +412,19 @@ class AnimShowcaseDirector : public Component {
     steps = {
         {0.0f, [this] { Reset(); }},
         {2.0f, [this] { fighter.animator->SetBool("IsMove", true); }},
-        {4.5f, [this] { fighter.animator->SetBool("IsMove", false); fighter.animator->SetBool("Attack", true); }},
+        {4.5f,
+         [this] {
+           fighter.animator->SetBool("IsMove", false);
+           fighter.animator->SetBool("Attack", true);
+         }},
         {6.2f, [this] { fighter.animator->SetBool("Attack2", true); }},
         {7.8f, [this] { fighter.animator->SetBool("Skill", true); }},
         {9.4f, [this] { fighter.animator->SetTrigger("Spin"); }},
         {11.2f, [this] { zombie.animator->SetBool("Attack", true); }},
         {12.3f, [this] { zombie.animator->SetBool("Attack", true); }},
         {13.4f, [this] { fighter.animator->SetBool("Defend", true); }},
-        {15.4f, [this] {
+        {15.4f,
+         [this] {
            fighter.animator->SetBool("Defend", false);
            fighter.animator->SetBool("Victory", true);
            zombie.animator->Play("Death_01", 0, 0.2f);
@@ -472,9 +478,7 @@ class AnimShowcaseDirector : public Component {
 
   void RegisterZombieHandlers() {
     Animator* z = zombie.animator;
-    z->RegisterHandler("Strike", this, [this] {
-      Strike(fighter, "gun_hit", hitCount++ % 2 ? "Hit2" : "Hit1", 1);
-    });
+    z->RegisterHandler("Strike", this, [this] { Strike(fighter, "gun_hit", hitCount++ % 2 ? "Hit2" : "Hit1", 1); });
     z->RegisterHandler("AttackFalse", this, [z] { z->SetBool("Attack", false); });
   }
 
@@ -544,7 +548,8 @@ void BuildStage() {
   Prop("Floor", Mesh::Plane({60, 60}, 1), Rgb(0x3d4a3a), {0, 0, 0}, stage);
   Prop("RingRim", Mesh::Cylinder(5.4f, 0.24f, 28), Rgb(0x6f6659), {0, 0.12f, 0}, stage);
   Prop("Ring", Mesh::Cylinder(5.0f, 0.3f, 28), Rgb(0x9c8f78), {0, 0.15f, 0}, stage);
-  Prop("RuneRim", Mesh::Cylinder(1.45f, 0.02f, 24), Rgb(0x3c6f8a), {0.05f, 0.305f, 0.3f}, stage, {}, glm::vec3(0.02f, 0.1f, 0.16f));
+  Prop("RuneRim", Mesh::Cylinder(1.45f, 0.02f, 24), Rgb(0x3c6f8a), {0.05f, 0.305f, 0.3f}, stage, {},
+       glm::vec3(0.02f, 0.1f, 0.16f));
   Prop("Rune", Mesh::Cylinder(1.3f, 0.024f, 24), Rgb(0x857a66), {0.05f, 0.306f, 0.3f}, stage);
   // Pillars with braziers behind the fighters (the camera looks from -Z).
   for (int i = 0; i < 5; ++i) {
@@ -607,8 +612,8 @@ void BuildAnimShowcase() {
   brute.hair = Rgb(0x1a1a1a);
   brute.eyes = Rgb(0xffe060);
   brute.shoulderPads = true;
-  Character boss = MakeCharacter("Boss", {3.3f, 0.3f, 3.2f}, -145.0f, HumanoidRig::Proportions::Boss(), brute,
-                                 BossController());
+  Character boss =
+      MakeCharacter("Boss", {3.3f, 0.3f, 3.2f}, -145.0f, HumanoidRig::Proportions::Boss(), brute, BossController());
   AddClub(boss.bones.weaponSlot);
 
   std::vector<Node*> sparks;

@@ -202,8 +202,8 @@ void BuildProps() {
                               {{1.8f, 0.34f, 1.2f}, -150, 0x3d7bd9, 0xf0d04c},
                               {{0.2f, 0.34f, 3.6f}, 180, 0x4cb86a, 0x6b3d1f}};
   for (const Fighter& f : fighters) {
-    MeshRenderer* r = Prop("Fighter", FighterMesh(Rgb(f.body), Rgb(f.trim)), glm::vec4(1), f.position, {0, f.yaw, 0},
-                           props);
+    MeshRenderer* r =
+        Prop("Fighter", FighterMesh(Rgb(f.body), Rgb(f.trim)), glm::vec4(1), f.position, {0, f.yaw, 0}, props);
     (void)r;
   }
   // A spinning trophy on a plinth in the middle of the ring.

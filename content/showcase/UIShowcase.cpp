@@ -182,16 +182,18 @@ void BuildTopBar(Node* canvas) {
     Node* pill = TopLeft(bar, w.name, w.x, 22, 200, 60);
     Pill(pill, kInset);
     IconIn(pill, "Icon", w.icon, {0, 0.5f}, {6, 0}, 48, w.color);
-    Text(pill, "Label", w.amount, 32, kWhite, Align::MiddleRight)->GetNode()->GetComponent<RectTransform>()->Stretch(
-        0, 0, 24, 0);
+    Text(pill, "Label", w.amount, 32, kWhite, Align::MiddleRight)
+        ->GetNode()
+        ->GetComponent<RectTransform>()
+        ->Stretch(0, 0, 24, 0);
   }
   RoundButton(bar, "Settings", 1752, 16, 72, Icon::Gear, kInset);
 }
 
 void BuildButtons(Node* canvas) {
   Node* s = Section(canvas, "Buttons", "BUTTONS", 40, 150, 580, 640);
-  Label* status = Text(TopLeft(s, "Status", 32, 96, 516, 44), "Label", "Tap PLAY", 28, kMuted, Align::MiddleLeft,
-                       false);
+  Label* status =
+      Text(TopLeft(s, "Status", 32, 96, 516, 44), "Label", "Tap PLAY", 28, kMuted, Align::MiddleLeft, false);
   auto clicks = std::make_shared<int>(0);
   Button* play = PillButton(s, "Play", 32, 150, 516, 110, "PLAY", kOrange, Icon::Play);
   play->onClick.AddListener([status, clicks] { status->SetText("PLAY pressed " + std::to_string(++*clicks) + "x"); });
@@ -232,8 +234,11 @@ void BuildButtons(Node* canvas) {
     const char* name;
     Icon icon;
     glm::vec4 color;
-  } round[] = {{"Add", Icon::Plus, kGreen}, {"Confirm", Icon::Check, kBlue}, {"Close", Icon::Close, kRed},
-               {"Pause", Icon::Pause, kInset}, {"Favourite", Icon::Star, kOrange}};
+  } round[] = {{"Add", Icon::Plus, kGreen},
+               {"Confirm", Icon::Check, kBlue},
+               {"Close", Icon::Close, kRed},
+               {"Pause", Icon::Pause, kInset},
+               {"Favourite", Icon::Star, kOrange}};
   for (int i = 0; i < 5; ++i) {
     Button* b = RoundButton(s, round[i].name, 32.0f + i * 106.0f, 524, 90, round[i].icon, round[i].color);
     const std::string name = round[i].name;
@@ -285,7 +290,8 @@ void BuildBars(Node* canvas) {
     Icon icon;
     glm::vec4 color;
     float seconds, phase;
-  } dials[] = {{"Skill", Icon::Sword, kOrange, 5.0f, 0.35f}, {"Shield", Icon::Shield, kBlue, 7.0f, 0.8f},
+  } dials[] = {{"Skill", Icon::Sword, kOrange, 5.0f, 0.35f},
+               {"Shield", Icon::Shield, kBlue, 7.0f, 0.8f},
                {"Special", Icon::Star, Rgb(0xb15cff), 9.0f, 0.62f}};
   for (int i = 0; i < 3; ++i) {
     Node* dial = TopLeft(s, dials[i].name, 40.0f + i * 176.0f, 410, 140, 140);
@@ -308,8 +314,8 @@ void BuildBars(Node* canvas) {
     fill->SetFillClockwise(false);
     fill->SetRaycastTarget(false);
     dial->AddComponent<CooldownDial>(fill, ready, dials[i].seconds, dials[i].phase);
-    Text(TopLeft(s, std::string(dials[i].name) + "Label", 20.0f + i * 176.0f, 560, 180, 40), "Label", dials[i].name,
-         24, kMuted);
+    Text(TopLeft(s, std::string(dials[i].name) + "Label", 20.0f + i * 176.0f, 560, 180, 40), "Label", dials[i].name, 24,
+         kMuted);
   }
 }
 
@@ -343,9 +349,8 @@ void BuildInputs(Node* canvas) {
   slider->SetHandleRect(handleRect);
   slider->SetTargetGraphic(knob);
   slider->SetValueWithoutNotify(0.7f);
-  slider->onValueChanged.AddListener([value](float v) {
-    value->SetText(std::to_string(static_cast<int>(std::lround(v * 100))) + "%");
-  });
+  slider->onValueChanged.AddListener(
+      [value](float v) { value->SetText(std::to_string(static_cast<int>(std::lround(v * 100))) + "%"); });
 
   // Name entry: placeholder, typed text, submit shows a greeting.
   Node* field = TopLeft(s, "Name", 32, 226, 516, 76);
@@ -363,8 +368,8 @@ void BuildInputs(Node* canvas) {
   placeholder->SetColor(Rgb(0xffffff, 0.4f));
   input->SetTextLabel(text);
   input->SetPlaceholder(placeholder);
-  Label* greeting =
-      Text(TopLeft(s, "Greeting", 32, 308, 516, 40), "Label", "3 to 12 characters", 24, kMuted, Align::MiddleLeft, false);
+  Label* greeting = Text(TopLeft(s, "Greeting", 32, 308, 516, 40), "Label", "3 to 12 characters", 24, kMuted,
+                         Align::MiddleLeft, false);
   input->onSubmit.AddListener([greeting](const std::string& name) { greeting->SetText("Hello, " + name + "!"); });
   input->onCancel.AddListener([greeting](const std::string&) { greeting->SetText("Cancelled"); });
 
@@ -392,9 +397,8 @@ void BuildInputs(Node* canvas) {
   knobRect->SetPivot({0.5f, 0.5f});
   auto* drag = knobNode->AddComponent<PointerEvents>();
   auto offset = std::make_shared<glm::vec2>(0);
-  drag->onBeginDrag.AddListener([knobRect, offset](const PointerEventData& e) {
-    *offset = knobRect->ScreenPosition() - e.position;
-  });
+  drag->onBeginDrag.AddListener(
+      [knobRect, offset](const PointerEventData& e) { *offset = knobRect->ScreenPosition() - e.position; });
   drag->onDrag.AddListener([knobRect, pad, offset](const PointerEventData& e) {
     knobRect->SetScreenPosition(e.position + *offset);
     // Keep it inside the pad.

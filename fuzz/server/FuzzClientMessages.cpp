@@ -126,8 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 4: client->Instantiate("T", {}, {}, 0, {}, n % 3 + 1); break;
       case 5: client->Destroy(ViewId(n >= 2 ? body[0] * 256 + body[1] : 1001)); break;
       case 6:
-        if (n % 4 == 0) client->LeaveRoom();
-        else client->Call(ViewId(n >= 2 ? body[0] * 16 + body[1] : 5), "M", CallTarget(n % 5), {NetValue(1)});
+        if (n % 4 == 0)
+          client->LeaveRoom();
+        else
+          client->Call(ViewId(n >= 2 ? body[0] * 16 + body[1] : 5), "M", CallTarget(n % 5), {NetValue(1)});
         break;
       case 7: now += n * 10; break;
     }

@@ -21,7 +21,7 @@ class Captive : public Component {
   Ref<Node> myTransform;
   Ref<Animator> animator;
   Ref<NavMeshAgent> navAgent;
-  Ref<Node> target;     // the local fighter, once free
+  Ref<Node> target;  // the local fighter, once free
   bool isArrested = true;
   bool onceTime = true;
   float time = 0;

@@ -34,7 +34,8 @@ constexpr float kReachProtectObject = 6.0f;
 constexpr float kReachFighter = 3.2f;
 
 // States of layer 0 in which a hit reaction may show again.
-constexpr const char* kBaseStates[] = {"IdleNormal", "IdleBattle", "WalkFWD", "Run", "Attack01", "Attack02", "Attack03"};
+constexpr const char* kBaseStates[] = {"IdleNormal", "IdleBattle", "WalkFWD", "Run",
+                                       "Attack01",   "Attack02",   "Attack03"};
 
 GameManager* Manager() { return GameManager::Instance; }
 

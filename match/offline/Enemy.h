@@ -39,42 +39,42 @@ class Enemy : public Component, public EnemyStrikeSource {
   enum class LevelZombie { Level1 = 0, Level2 = 1, Level3 = 2, Level4 = 3 };
   enum class Status { Idle = 0, Move = 1, Attack = 2, Skill = 3 };
 
-  Ref<Node> target;             // what it walks to and strikes; none while idle with no fighter
-  Ref<NavMeshAgent> nav;        // bound at set-up; removed at death
+  Ref<Node> target;       // what it walks to and strikes; none while idle with no fighter
+  Ref<NavMeshAgent> nav;  // bound at set-up; removed at death
   Ref<Node> myTransform;
   Ref<Animator> animator;
-  Ref<RectTransform> hpBar;     // fills over the head; none without a "Canvas"
+  Ref<RectTransform> hpBar;  // fills over the head; none without a "Canvas"
   Ref<RectTransform> skillBar;
-  Type type = Type::Zombie;     // from the template
+  Type type = Type::Zombie;                       // from the template
   LevelZombie levelZombie = LevelZombie::Level1;  // drawn at set-up for zombies
-  Status status = Status::Idle; // a template may start a boss in Skill
-  float hp = 100, maxHp = 100;  // replaced at set-up
+  Status status = Status::Idle;                   // a template may start a boss in Skill
+  float hp = 100, maxHp = 100;                    // replaced at set-up
   float sp = 0, maxSP = 100;
-  float speedRegenSP = 1;       // 2 after set-up
+  float speedRegenSP = 1;  // 2 after set-up
   bool isDeath = false;
   bool onceTimeDeath = true;
-  bool isDisableEffect = false; // a boss skill effect shows and timeEffect runs
+  bool isDisableEffect = false;  // a boss skill effect shows and timeEffect runs
   float timeEffect = 0;
-  std::string skillBoss5;       // template of Boss5's area drop
-  Ref<Node> skillBoss6;         // Boss6's pulsing damage zone (a child switched on and off)
+  std::string skillBoss5;  // template of Boss5's area drop
+  Ref<Node> skillBoss6;    // Boss6's pulsing damage zone (a child switched on and off)
   float timeMove = 0, maxTimeMove = 2;
   float timeAttack = 0, maxTimeAttack = 2;
   float timeSkill = 0, maxTimeSkill = 2;
-  float distanceAttack = 3;     // closer than this it attacks
+  float distanceAttack = 3;  // closer than this it attacks
   float distanceSkill = 30;
-  float damageAttack = 10;      // one melee hit; read through the "AttackBox"
-  float damageSkill = 50;       // handed to the skill objects of Boss5 and Boss6
-  bool isHitAnimation = false;  // the hit reaction plays (stunned)
+  float damageAttack = 10;          // one melee hit; read through the "AttackBox"
+  float damageSkill = 50;           // handed to the skill objects of Boss5 and Boss6
+  bool isHitAnimation = false;      // the hit reaction plays (stunned)
   bool isResistanceEffect = false;  // hit reactions suppressed; damage still taken
   float tempHP = -1, tempSP = -1;
   float extraSP = 0;
-  bool isActiveRun = false;     // sprint, from the template; ends after 6 s
+  bool isActiveRun = false;  // sprint, from the template; ends after 6 s
   float timeActiveRun = 0;
   Ref<ProtectObject> protectObject;  // besieging zombies of Protect levels
   bool onceTimeSkill = false, onceTimeSkillAnimation = false, onceTimeSkillBox = false;
   bool isStartSkill = false;
-  Ref<Node> goSkill;            // the copy of skillBoss5 of the current skill
-  int countSkill = 0;           // Boss6 casts whose zone still pulses
+  Ref<Node> goSkill;   // the copy of skillBoss5 of the current skill
+  int countSkill = 0;  // Boss6 casts whose zone still pulses
 
   static constexpr float kSprintSeconds = 6.0f;
   static constexpr float kRemoveDelay = 4.0f;

@@ -31,12 +31,12 @@ class OfflineRules {
   // The size of a Level match of objective `type` (a GameManager::TypeOffline, 0-3) on
   // stored level `level`.
   struct LevelPlan {
-    int maxZombie = 0;     // rounded down to a multiple of the 7 spawners
+    int maxZombie = 0;  // rounded down to a multiple of the 7 spawners
     int perSpawner = 0;
-    int maxBoss = 0;       // from the unrounded total, at least 1
-    int captives = 0;      // Rescue: captives shown and to free
+    int maxBoss = 0;         // from the unrounded total, at least 1
+    int captives = 0;        // Rescue: captives shown and to free
     int protectObjects = 0;  // Protect: objects shown
-    int portals = 0;       // Destroy: portals shown and to destroy
+    int portals = 0;         // Destroy: portals shown and to destroy
   };
   static constexpr int kSpawnerCount = 7;
   static constexpr int kCaptiveCount = 12;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "fighters/ExplosionEffect.h"
-#include "fighters/SoundGameplayManager.h"
 #include "fighters/Player.h"
+#include "fighters/SoundGameplayManager.h"
 #include "fighters/Weapon.h"
 #include "match/GameManager.h"
 #include "match/offline/OfflineDisplay.h"

@@ -26,8 +26,8 @@ struct AdRequest {
 };
 
 enum class AdError {
-  NoFill,        // the provider had no video for this request
-  NetworkError,  // the provider could not be reached
+  NoFill,          // the provider had no video for this request
+  NetworkError,    // the provider could not be reached
   InvalidRequest,  // an empty ad-unit id, or a load while a video of this object is shown
 };
 const char* AdErrorName(AdError error);

@@ -55,7 +55,8 @@ Image* Picture(Node* node, const glm::vec4& color, IconAtlas::Icon icon = IconAt
   return image;
 }
 
-Label* Text(Node* node, const std::string& text, float size, Label::Alignment alignment = Label::Alignment::MiddleCenter) {
+Label* Text(Node* node, const std::string& text, float size,
+            Label::Alignment alignment = Label::Alignment::MiddleCenter) {
   auto* label = node->AddComponent<Label>(text, size);
   label->SetBold(true);
   label->SetAlignment(alignment);

@@ -66,8 +66,7 @@ glm::vec3 AnimationClip::Sample(const std::vector<Key>& keys, float t) const {
   const glm::vec3 m1 = tangent(a, after) * span;
   const float s = (t - a.time) / span;
   const float s2 = s * s, s3 = s2 * s;
-  return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * m0 + (-2 * s3 + 3 * s2) * b.value +
-         (s3 - s2) * m1;
+  return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * m0 + (-2 * s3 + 3 * s2) * b.value + (s3 - s2) * m1;
 }
 
 glm::quat AnimationClip::SampleRotation(const Track& track, float t) const {

@@ -7,8 +7,8 @@
 namespace arena {
 
 struct AnimationEvent {
-  float time = 0.0f;      // normalized time of the state, clamped to [0, 1]
-  std::string function;   // name of the handler to call
+  float time = 0.0f;     // normalized time of the state, clamped to [0, 1]
+  std::string function;  // name of the handler to call
   float floatParameter = 0.0f;
   int intParameter = 0;
   std::string stringParameter;

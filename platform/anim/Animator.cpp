@@ -90,7 +90,10 @@ int Animator::ParameterIndex(const std::string& name, Type type) const {
   if (std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
     warned_.push_back(name);
     Log::Warning(Str("animator on '", GetNode() ? GetNode()->Name() : "?", "': no ",
-                     type == Type::Bool ? "bool" : type == Type::Int ? "int" : type == Type::Float ? "float" : "trigger",
+                     type == Type::Bool    ? "bool"
+                     : type == Type::Int   ? "int"
+                     : type == Type::Float ? "float"
+                                           : "trigger",
                      " parameter '", name, "'"));
   }
   return -1;
@@ -150,7 +153,8 @@ bool Animator::CrossFade(const std::string& state, float seconds, int layer, flo
   }
   const int s = controller_->Layers()[static_cast<size_t>(layer)].FindState(state);
   if (s < 0) {
-    Log::Warning(Str("animator on '", GetNode() ? GetNode()->Name() : "?", "': no state '", state, "' on layer ", layer));
+    Log::Warning(
+        Str("animator on '", GetNode() ? GetNode()->Name() : "?", "': no state '", state, "' on layer ", layer));
     return false;
   }
   EnterState(layer, s, normalizedTime, std::max(0.0f, Finite(seconds)));
@@ -185,7 +189,8 @@ float Animator::LayerWeight(int layer) const {
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
-  if (layer >= 0 && layer < LayerCount()) layers_[static_cast<size_t>(layer)].weight = std::clamp(Finite(weight), 0.0f, 1.0f);
+  if (layer >= 0 && layer < LayerCount())
+    layers_[static_cast<size_t>(layer)].weight = std::clamp(Finite(weight), 0.0f, 1.0f);
 }
 
 // --- transitions ---
@@ -326,7 +331,8 @@ void Animator::Dispatch(const AnimationEvent& e) {
   const std::string key = "event:" + e.function;
   if (std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
     warned_.push_back(key);
-    Log::Warning(Str("animator on '", GetNode() ? GetNode()->Name() : "?", "': no handler for event '", e.function, "'"));
+    Log::Warning(
+        Str("animator on '", GetNode() ? GetNode()->Name() : "?", "': no handler for event '", e.function, "'"));
   }
 }
 
@@ -409,16 +415,19 @@ void Animator::PoseLayer(int layer, std::vector<glm::quat>& rotations, std::vect
   const AnimationClip* current = def.states[static_cast<size_t>(ls.state)].clip.get();
   const AnimationClip* fading = ls.fadeFrom >= 0 ? def.states[static_cast<size_t>(ls.fadeFrom)].clip.get() : nullptr;
   const auto& currentTracks = tracks_[static_cast<size_t>(layer)][static_cast<size_t>(ls.state)];
-  const auto* fadingTracks = ls.fadeFrom >= 0 ? &tracks_[static_cast<size_t>(layer)][static_cast<size_t>(ls.fadeFrom)] : nullptr;
+  const auto* fadingTracks =
+      ls.fadeFrom >= 0 ? &tracks_[static_cast<size_t>(layer)][static_cast<size_t>(ls.fadeFrom)] : nullptr;
   const std::vector<char>& mask = inMask_[static_cast<size_t>(layer)];
-  const float fade = ls.fadeFrom >= 0 ? std::clamp(ls.fadeElapsed / std::max(1e-4f, ls.fadeDuration), 0.0f, 1.0f) : 1.0f;
+  const float fade =
+      ls.fadeFrom >= 0 ? std::clamp(ls.fadeElapsed / std::max(1e-4f, ls.fadeDuration), 0.0f, 1.0f) : 1.0f;
   // A smooth ease makes short fades read as motion rather than a pop.
   const float w = fade * fade * (3.0f - 2.0f * fade);
   for (size_t b = 0; b < bones_.size(); ++b) {
     if (!mask[b]) continue;
     const glm::quat below = rotations[b];
     const glm::vec3 belowOffset = offsets[b];
-    auto sample = [&](const AnimationClip* clip, const AnimationClip::Track* track, float t, glm::quat& r, glm::vec3& p) {
+    auto sample = [&](const AnimationClip* clip, const AnimationClip::Track* track, float t, glm::quat& r,
+                      glm::vec3& p) {
       r = below;
       p = belowOffset;
       if (!clip || !track) return;

@@ -120,7 +120,7 @@ class Animator : public Component {
     float fadeElapsed = 0.0f;
     float fadeDuration = 0.0f;
     float weight = 1.0f;
-    unsigned serial = 0;        // unique per state entry
+    unsigned serial = 0;  // unique per state entry
   };
   struct RegisteredHandler {
     Ref<Component> owner;

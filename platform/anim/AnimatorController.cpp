@@ -23,8 +23,7 @@ bool FitsType(AnimatorController::ParameterType type, AnimatorController::Condit
 }
 }  // namespace
 
-AnimatorController::State& AnimatorController::State::AddEvent(float time, std::string function,
-                                                               float floatParameter) {
+AnimatorController::State& AnimatorController::State::AddEvent(float time, std::string function, float floatParameter) {
   AnimationEvent e;
   e.time = time;
   e.function = std::move(function);
@@ -45,8 +44,8 @@ AnimatorController::Transition& AnimatorController::Transition::When(const std::
   return *this;
 }
 
-AnimatorController::Transition& AnimatorController::Transition::When(const std::string& parameter,
-                                                                     Condition::Mode mode, float threshold) {
+AnimatorController::Transition& AnimatorController::Transition::When(const std::string& parameter, Condition::Mode mode,
+                                                                     float threshold) {
   conditions.push_back(Condition{parameter, mode, threshold});
   return *this;
 }
@@ -67,8 +66,7 @@ AnimatorController::Transition& AnimatorController::Transition::Offset(float nor
   return *this;
 }
 
-AnimatorController::State& AnimatorController::Layer::AddState(const std::string& stateName, float length,
-                                                               bool loop) {
+AnimatorController::State& AnimatorController::Layer::AddState(const std::string& stateName, float length, bool loop) {
   State s;
   s.name = stateName;
   s.length = length;

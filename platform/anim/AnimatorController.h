@@ -51,7 +51,7 @@ class AnimatorController {
     std::string name;
     float length = 1.0f;  // seconds at speed 1; at least 0.001
     bool loop = false;
-    float speed = 1.0f;   // multiplies the animator's speed; negative counts as 0
+    float speed = 1.0f;  // multiplies the animator's speed; negative counts as 0
     // Optional float parameter that also multiplies the speed (empty: none).
     std::string speedParameter;
     std::shared_ptr<const AnimationClip> clip;  // none: the state poses nothing
@@ -65,10 +65,10 @@ class AnimatorController {
     std::string to;
     std::vector<Condition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1.0f;  // normalized time of the source state
-    float duration = 0.1f;  // cross-fade, seconds
-    float offset = 0.0f;    // normalized time at which the destination starts
-    bool canTransitionToSelf = false;  // any-state transitions only
+    float exitTime = 1.0f;                                       // normalized time of the source state
+    float duration = 0.1f;                                       // cross-fade, seconds
+    float offset = 0.0f;                                         // normalized time at which the destination starts
+    bool canTransitionToSelf = false;                            // any-state transitions only
     Transition& When(const std::string& parameter, bool value);  // bool; a trigger with true
     Transition& When(const std::string& parameter, Condition::Mode mode, float threshold);
     Transition& ExitTime(float normalizedTime);
@@ -81,7 +81,7 @@ class AnimatorController {
     float weight = 1.0f;
     std::vector<std::string> mask;  // bones this layer may pose; empty: every bone
     std::vector<State> states;
-    std::string defaultState;       // empty: the first state added
+    std::string defaultState;  // empty: the first state added
     std::vector<Transition> transitions;
     State& AddState(const std::string& name, float length = 1.0f, bool loop = false);
     Transition& AddTransition(const std::string& from, const std::string& to);

@@ -20,8 +20,12 @@ ClipPtr Once(const char* name, bool loop, Fill fill) {
 void Guard(AnimationClip& c, float t) {
   c.Rotate(R::kUpperArmR, {{t, {-22, 0, 4}}}).Rotate(R::kLowerArmR, {{t, {-38, 0, 0}}});
   c.Rotate(R::kUpperArmL, {{t, {-10, 0, -8}}}).Rotate(R::kLowerArmL, {{t, {-30, 0, 0}}});
-  c.Rotate(R::kUpperLegL, {{t, {-10, 0, -2}}}).Rotate(R::kLowerLegL, {{t, {16, 0, 0}}}).Rotate(R::kFootL, {{t, {-6, 0, 0}}});
-  c.Rotate(R::kUpperLegR, {{t, {-4, 0, 2}}}).Rotate(R::kLowerLegR, {{t, {10, 0, 0}}}).Rotate(R::kFootR, {{t, {-6, 0, 0}}});
+  c.Rotate(R::kUpperLegL, {{t, {-10, 0, -2}}})
+      .Rotate(R::kLowerLegL, {{t, {16, 0, 0}}})
+      .Rotate(R::kFootL, {{t, {-6, 0, 0}}});
+  c.Rotate(R::kUpperLegR, {{t, {-4, 0, 2}}})
+      .Rotate(R::kLowerLegR, {{t, {10, 0, 0}}})
+      .Rotate(R::kFootR, {{t, {-6, 0, 0}}});
   c.Rotate(R::kSpine, {{t, {4, 0, 0}}}).Rotate(R::kChest, {{t, {0, 0, 0}}}).Rotate(R::kHead, {{t, {-4, 0, 0}}});
   c.Rotate(R::kHips, {{t, {0, 0, 0}}}).Move(R::kHips, {{t, {0, -0.03f, 0}}});
 }
@@ -50,10 +54,14 @@ ClipPtr HumanoidClips::Idle() {
 
 ClipPtr HumanoidClips::Walk() {
   static const ClipPtr clip = Once("Walk", true, [](AnimationClip& c) {
-    c.Rotate(R::kUpperLegL, {{0, {-24, 0, 0}}, {0.25f, {-2, 0, 0}}, {0.5f, {20, 0, 0}}, {0.75f, {-10, 0, 0}}, {1, {-24, 0, 0}}});
-    c.Rotate(R::kLowerLegL, {{0, {6, 0, 0}}, {0.25f, {8, 0, 0}}, {0.5f, {24, 0, 0}}, {0.75f, {45, 0, 0}}, {1, {6, 0, 0}}});
-    c.Rotate(R::kUpperLegR, {{0, {20, 0, 0}}, {0.25f, {-10, 0, 0}}, {0.5f, {-24, 0, 0}}, {0.75f, {-2, 0, 0}}, {1, {20, 0, 0}}});
-    c.Rotate(R::kLowerLegR, {{0, {24, 0, 0}}, {0.25f, {45, 0, 0}}, {0.5f, {6, 0, 0}}, {0.75f, {8, 0, 0}}, {1, {24, 0, 0}}});
+    c.Rotate(R::kUpperLegL,
+             {{0, {-24, 0, 0}}, {0.25f, {-2, 0, 0}}, {0.5f, {20, 0, 0}}, {0.75f, {-10, 0, 0}}, {1, {-24, 0, 0}}});
+    c.Rotate(R::kLowerLegL,
+             {{0, {6, 0, 0}}, {0.25f, {8, 0, 0}}, {0.5f, {24, 0, 0}}, {0.75f, {45, 0, 0}}, {1, {6, 0, 0}}});
+    c.Rotate(R::kUpperLegR,
+             {{0, {20, 0, 0}}, {0.25f, {-10, 0, 0}}, {0.5f, {-24, 0, 0}}, {0.75f, {-2, 0, 0}}, {1, {20, 0, 0}}});
+    c.Rotate(R::kLowerLegR,
+             {{0, {24, 0, 0}}, {0.25f, {45, 0, 0}}, {0.5f, {6, 0, 0}}, {0.75f, {8, 0, 0}}, {1, {24, 0, 0}}});
     c.Rotate(R::kFootL, {{0, {-14, 0, 0}}, {0.5f, {12, 0, 0}}, {1, {-14, 0, 0}}});
     c.Rotate(R::kFootR, {{0, {12, 0, 0}}, {0.5f, {-14, 0, 0}}, {1, {12, 0, 0}}});
     c.Rotate(R::kUpperArmL, {{0, {16, 0, -6}}, {0.5f, {-16, 0, -6}}, {1, {16, 0, -6}}});
@@ -63,7 +71,11 @@ ClipPtr HumanoidClips::Walk() {
     c.Rotate(R::kChest, {{0, {0, -5, 0}}, {0.5f, {0, 5, 0}}, {1, {0, -5, 0}}});
     c.Rotate(R::kHips, {{0, {0, 4, 0}}, {0.5f, {0, -4, 0}}, {1, {0, 4, 0}}});
     c.Rotate(R::kSpine, {{0, {3, 0, 0}}, {1, {3, 0, 0}}});
-    c.Move(R::kHips, {{0, {0, -0.02f, 0}}, {0.25f, {0, 0.01f, 0}}, {0.5f, {0, -0.02f, 0}}, {0.75f, {0, 0.01f, 0}}, {1, {0, -0.02f, 0}}});
+    c.Move(R::kHips, {{0, {0, -0.02f, 0}},
+                      {0.25f, {0, 0.01f, 0}},
+                      {0.5f, {0, -0.02f, 0}},
+                      {0.75f, {0, 0.01f, 0}},
+                      {1, {0, -0.02f, 0}}});
   });
   return clip;
 }
@@ -71,10 +83,14 @@ ClipPtr HumanoidClips::Walk() {
 ClipPtr HumanoidClips::Run() {
   static const ClipPtr clip = Once("Run", true, [](AnimationClip& c) {
     // Left foot strikes at 0, right foot at 0.5; arms swing against the legs.
-    c.Rotate(R::kUpperLegL, {{0, {-42, 0, 0}}, {0.25f, {-4, 0, 0}}, {0.5f, {32, 0, 0}}, {0.75f, {-20, 0, 0}}, {1, {-42, 0, 0}}});
-    c.Rotate(R::kLowerLegL, {{0, {12, 0, 0}}, {0.25f, {24, 0, 0}}, {0.5f, {58, 0, 0}}, {0.75f, {95, 0, 0}}, {1, {12, 0, 0}}});
-    c.Rotate(R::kUpperLegR, {{0, {32, 0, 0}}, {0.25f, {-20, 0, 0}}, {0.5f, {-42, 0, 0}}, {0.75f, {-4, 0, 0}}, {1, {32, 0, 0}}});
-    c.Rotate(R::kLowerLegR, {{0, {58, 0, 0}}, {0.25f, {95, 0, 0}}, {0.5f, {12, 0, 0}}, {0.75f, {24, 0, 0}}, {1, {58, 0, 0}}});
+    c.Rotate(R::kUpperLegL,
+             {{0, {-42, 0, 0}}, {0.25f, {-4, 0, 0}}, {0.5f, {32, 0, 0}}, {0.75f, {-20, 0, 0}}, {1, {-42, 0, 0}}});
+    c.Rotate(R::kLowerLegL,
+             {{0, {12, 0, 0}}, {0.25f, {24, 0, 0}}, {0.5f, {58, 0, 0}}, {0.75f, {95, 0, 0}}, {1, {12, 0, 0}}});
+    c.Rotate(R::kUpperLegR,
+             {{0, {32, 0, 0}}, {0.25f, {-20, 0, 0}}, {0.5f, {-42, 0, 0}}, {0.75f, {-4, 0, 0}}, {1, {32, 0, 0}}});
+    c.Rotate(R::kLowerLegR,
+             {{0, {58, 0, 0}}, {0.25f, {95, 0, 0}}, {0.5f, {12, 0, 0}}, {0.75f, {24, 0, 0}}, {1, {58, 0, 0}}});
     c.Rotate(R::kFootL, {{0, {-12, 0, 0}}, {0.5f, {24, 0, 0}}, {1, {-12, 0, 0}}});
     c.Rotate(R::kFootR, {{0, {24, 0, 0}}, {0.5f, {-12, 0, 0}}, {1, {24, 0, 0}}});
     c.Rotate(R::kUpperArmL, {{0, {38, 0, -10}}, {0.5f, {-40, 0, -10}}, {1, {38, 0, -10}}});
@@ -85,7 +101,11 @@ ClipPtr HumanoidClips::Run() {
     c.Rotate(R::kChest, {{0, {0, -9, 0}}, {0.5f, {0, 9, 0}}, {1, {0, -9, 0}}});
     c.Rotate(R::kHips, {{0, {0, 7, 0}}, {0.5f, {0, -7, 0}}, {1, {0, 7, 0}}});
     c.Rotate(R::kHead, {{0, {-12, 4, 0}}, {0.5f, {-12, -4, 0}}, {1, {-12, 4, 0}}});
-    c.Move(R::kHips, {{0, {0, -0.05f, 0}}, {0.25f, {0, 0.03f, 0}}, {0.5f, {0, -0.05f, 0}}, {0.75f, {0, 0.03f, 0}}, {1, {0, -0.05f, 0}}});
+    c.Move(R::kHips, {{0, {0, -0.05f, 0}},
+                      {0.25f, {0, 0.03f, 0}},
+                      {0.5f, {0, -0.05f, 0}},
+                      {0.75f, {0, 0.03f, 0}},
+                      {1, {0, -0.05f, 0}}});
   });
   return clip;
 }
@@ -95,7 +115,8 @@ ClipPtr HumanoidClips::Swing() {
     Guard(c, 0.0f);
     Guard(c, 1.0f);
     // Wind-up over the right shoulder, a diagonal cut across the body, follow-through.
-    c.Rotate(R::kUpperArmR, {{0.3f, {-155, 0, 35}}, {0.45f, {-100, -20, 5}}, {0.6f, {-45, -10, -25}}, {0.78f, {-35, 0, -20}}});
+    c.Rotate(R::kUpperArmR,
+             {{0.3f, {-155, 0, 35}}, {0.45f, {-100, -20, 5}}, {0.6f, {-45, -10, -25}}, {0.78f, {-35, 0, -20}}});
     c.Rotate(R::kLowerArmR, {{0.3f, {-75, 0, 0}}, {0.45f, {-25, 0, 0}}, {0.6f, {-8, 0, 0}}, {0.78f, {-20, 0, 0}}});
     c.Rotate(R::kUpperArmL, {{0.3f, {-55, 0, -15}}, {0.6f, {25, 0, -20}}, {0.78f, {15, 0, -15}}});
     c.Rotate(R::kLowerArmL, {{0.3f, {-50, 0, 0}}, {0.6f, {-35, 0, 0}}});
@@ -117,9 +138,11 @@ ClipPtr HumanoidClips::HeavySwing() {
     Guard(c, 0.0f);
     Guard(c, 1.0f);
     // Crouch with both arms high, leap, slam the weapon down two-handed.
-    c.Rotate(R::kUpperArmR, {{0.3f, {-170, 0, 10}}, {0.45f, {-175, 0, 5}}, {0.6f, {-70, 0, -12}}, {0.8f, {-60, 0, -10}}});
+    c.Rotate(R::kUpperArmR,
+             {{0.3f, {-170, 0, 10}}, {0.45f, {-175, 0, 5}}, {0.6f, {-70, 0, -12}}, {0.8f, {-60, 0, -10}}});
     c.Rotate(R::kLowerArmR, {{0.3f, {-60, 0, 0}}, {0.45f, {-50, 0, 0}}, {0.6f, {-5, 0, 0}}, {0.8f, {-10, 0, 0}}});
-    c.Rotate(R::kUpperArmL, {{0.3f, {-170, 0, -10}}, {0.45f, {-175, 0, -5}}, {0.6f, {-70, 0, 14}}, {0.8f, {-60, 0, 12}}});
+    c.Rotate(R::kUpperArmL,
+             {{0.3f, {-170, 0, -10}}, {0.45f, {-175, 0, -5}}, {0.6f, {-70, 0, 14}}, {0.8f, {-60, 0, 12}}});
     c.Rotate(R::kLowerArmL, {{0.3f, {-60, 0, 0}}, {0.45f, {-50, 0, 0}}, {0.6f, {-5, 0, 0}}, {0.8f, {-10, 0, 0}}});
     c.Rotate(R::kSpine, {{0.3f, {18, 0, 0}}, {0.45f, {-12, 0, 0}}, {0.6f, {30, 0, 0}}, {0.8f, {26, 0, 0}}});
     c.Rotate(R::kChest, {{0.3f, {6, 0, 0}}, {0.45f, {-14, 0, 0}}, {0.6f, {22, 0, 0}}, {0.8f, {18, 0, 0}}});
@@ -130,7 +153,10 @@ ClipPtr HumanoidClips::HeavySwing() {
     c.Rotate(R::kUpperLegR, {{0.3f, {-50, 0, 6}}, {0.45f, {-10, 0, 4}}, {0.6f, {20, 0, 8}}, {0.8f, {15, 0, 8}}});
     c.Rotate(R::kLowerLegR, {{0.3f, {85, 0, 0}}, {0.45f, {50, 0, 0}}, {0.6f, {70, 0, 0}}, {0.8f, {65, 0, 0}}});
     c.Rotate(R::kFootR, {{0.3f, {-30, 0, 0}}, {0.45f, {15, 0, 0}}, {0.6f, {-10, 0, 0}}, {0.8f, {-10, 0, 0}}});
-    c.Move(R::kHips, {{0.3f, {0, -0.28f, -0.05f}}, {0.45f, {0, 0.35f, 0.2f}}, {0.6f, {0, -0.32f, 0.4f}}, {0.8f, {0, -0.3f, 0.4f}},
+    c.Move(R::kHips, {{0.3f, {0, -0.28f, -0.05f}},
+                      {0.45f, {0, 0.35f, 0.2f}},
+                      {0.6f, {0, -0.32f, 0.4f}},
+                      {0.8f, {0, -0.3f, 0.4f}},
                       {1.0f, {0, -0.03f, 0.0f}}});
   });
   return clip;
@@ -141,11 +167,17 @@ ClipPtr HumanoidClips::Spin() {
     Guard(c, 0.0f);
     Guard(c, 1.0f);
     // Two full turns with the weapon held straight out.
-    c.Rotate(R::kHips, {{0.15f, {0, -30, 0}}, {0.25f, {0, 0, 0}}, {0.5f, {0, 360, 0}}, {0.75f, {0, 720, 0}}, {0.9f, {0, 720, 0}},
+    c.Rotate(R::kHips, {{0.15f, {0, -30, 0}},
+                        {0.25f, {0, 0, 0}},
+                        {0.5f, {0, 360, 0}},
+                        {0.75f, {0, 720, 0}},
+                        {0.9f, {0, 720, 0}},
                         {1.0f, {0, 720, 0}}});
-    c.Rotate(R::kUpperArmR, {{0.15f, {-40, 0, 60}}, {0.25f, {-10, 0, 88}}, {0.75f, {-10, 0, 88}}, {0.9f, {-30, 0, 30}}});
+    c.Rotate(R::kUpperArmR,
+             {{0.15f, {-40, 0, 60}}, {0.25f, {-10, 0, 88}}, {0.75f, {-10, 0, 88}}, {0.9f, {-30, 0, 30}}});
     c.Rotate(R::kLowerArmR, {{0.15f, {-40, 0, 0}}, {0.25f, {-5, 0, 0}}, {0.75f, {-5, 0, 0}}, {0.9f, {-30, 0, 0}}});
-    c.Rotate(R::kUpperArmL, {{0.15f, {-20, 0, -50}}, {0.25f, {-10, 0, -80}}, {0.75f, {-10, 0, -80}}, {0.9f, {-15, 0, -20}}});
+    c.Rotate(R::kUpperArmL,
+             {{0.15f, {-20, 0, -50}}, {0.25f, {-10, 0, -80}}, {0.75f, {-10, 0, -80}}, {0.9f, {-15, 0, -20}}});
     c.Rotate(R::kLowerArmL, {{0.25f, {-10, 0, 0}}, {0.75f, {-10, 0, 0}}});
     c.Rotate(R::kSpine, {{0.15f, {10, -10, 0}}, {0.25f, {6, 0, 0}}, {0.75f, {6, 0, 0}}});
     c.Rotate(R::kUpperLegL, {{0.25f, {-25, 0, -10}}, {0.75f, {-25, 0, -10}}});
@@ -162,9 +194,11 @@ ClipPtr HumanoidClips::Cast() {
     Guard(c, 0.0f);
     Guard(c, 1.0f);
     // Gather power with both hands high, then thrust them forward and hold.
-    c.Rotate(R::kUpperArmR, {{0.12f, {-60, 0, 40}}, {0.35f, {-150, 0, 35}}, {0.5f, {-88, 0, -12}}, {0.75f, {-85, 0, -10}}});
+    c.Rotate(R::kUpperArmR,
+             {{0.12f, {-60, 0, 40}}, {0.35f, {-150, 0, 35}}, {0.5f, {-88, 0, -12}}, {0.75f, {-85, 0, -10}}});
     c.Rotate(R::kLowerArmR, {{0.12f, {-80, 0, 0}}, {0.35f, {-60, 0, 0}}, {0.5f, {-4, 0, 0}}, {0.75f, {-8, 0, 0}}});
-    c.Rotate(R::kUpperArmL, {{0.12f, {-60, 0, -40}}, {0.35f, {-150, 0, -35}}, {0.5f, {-88, 0, 12}}, {0.75f, {-85, 0, 10}}});
+    c.Rotate(R::kUpperArmL,
+             {{0.12f, {-60, 0, -40}}, {0.35f, {-150, 0, -35}}, {0.5f, {-88, 0, 12}}, {0.75f, {-85, 0, 10}}});
     c.Rotate(R::kLowerArmL, {{0.12f, {-80, 0, 0}}, {0.35f, {-60, 0, 0}}, {0.5f, {-4, 0, 0}}, {0.75f, {-8, 0, 0}}});
     c.Rotate(R::kSpine, {{0.35f, {-14, 0, 0}}, {0.5f, {14, 0, 0}}, {0.75f, {12, 0, 0}}});
     c.Rotate(R::kChest, {{0.35f, {-12, 0, 0}}, {0.5f, {8, 0, 0}}, {0.75f, {6, 0, 0}}});
@@ -208,13 +242,19 @@ ClipPtr HumanoidClips::Die() {
   static const ClipPtr clip = Once("Die", false, [](AnimationClip& c) {
     Guard(c, 0.0f);
     // Doubles over, knees give way, falls on the back and lies still.
-    c.Rotate(R::kHips, {{0.15f, {8, 0, 0}}, {0.45f, {-35, 8, 0}}, {0.72f, {-92, 12, 0}}, {0.82f, {-84, 12, 0}}, {1, {-90, 12, 0}}});
-    c.Move(R::kHips, {{0.15f, {0, -0.06f, 0}}, {0.45f, {0, -0.4f, -0.12f}}, {0.72f, {0, -0.8f, -0.4f}}, {0.82f, {0, -0.76f, -0.42f}},
+    c.Rotate(
+        R::kHips,
+        {{0.15f, {8, 0, 0}}, {0.45f, {-35, 8, 0}}, {0.72f, {-92, 12, 0}}, {0.82f, {-84, 12, 0}}, {1, {-90, 12, 0}}});
+    c.Move(R::kHips, {{0.15f, {0, -0.06f, 0}},
+                      {0.45f, {0, -0.4f, -0.12f}},
+                      {0.72f, {0, -0.8f, -0.4f}},
+                      {0.82f, {0, -0.76f, -0.42f}},
                       {1, {0, -0.8f, -0.42f}}});
     c.Rotate(R::kSpine, {{0.15f, {22, 0, 0}}, {0.45f, {10, 0, 0}}, {0.72f, {-6, 0, 0}}, {1, {-4, 0, 0}}});
     c.Rotate(R::kChest, {{0.15f, {14, 0, 0}}, {0.45f, {4, 0, 0}}, {0.72f, {-4, 0, 0}}, {1, {-2, 0, 0}}});
     c.Rotate(R::kHead, {{0.15f, {25, 0, 0}}, {0.45f, {-20, 0, 0}}, {0.75f, {-8, 30, 0}}, {1, {-6, 35, 0}}});
-    c.Rotate(R::kUpperArmL, {{0.15f, {-40, 0, -10}}, {0.45f, {-90, 0, -40}}, {0.75f, {-40, 0, -80}}, {1, {-35, 0, -85}}});
+    c.Rotate(R::kUpperArmL,
+             {{0.15f, {-40, 0, -10}}, {0.45f, {-90, 0, -40}}, {0.75f, {-40, 0, -80}}, {1, {-35, 0, -85}}});
     c.Rotate(R::kLowerArmL, {{0.15f, {-60, 0, 0}}, {0.45f, {-30, 0, 0}}, {0.75f, {-20, 0, 0}}, {1, {-25, 0, 0}}});
     c.Rotate(R::kUpperArmR, {{0.15f, {-40, 0, 10}}, {0.45f, {-100, 0, 45}}, {0.75f, {-30, 0, 70}}, {1, {-25, 0, 75}}});
     c.Rotate(R::kLowerArmR, {{0.15f, {-60, 0, 0}}, {0.45f, {-20, 0, 0}}, {0.75f, {-15, 0, 0}}, {1, {-20, 0, 0}}});
@@ -253,25 +293,39 @@ ClipPtr HumanoidClips::Defend() {
 ClipPtr HumanoidClips::Victory() {
   static const ClipPtr clip = Once("Victory", true, [](AnimationClip& c) {
     // Weapon thrust to the sky, off hand on the hip, a little hop on each pump.
-    c.Rotate(R::kUpperArmR, {{0, {-172, 0, 8}}, {0.25f, {-150, 0, 20}}, {0.5f, {-172, 0, 8}}, {0.75f, {-150, 0, 20}}, {1, {-172, 0, 8}}});
-    c.Rotate(R::kLowerArmR, {{0, {-6, 0, 0}}, {0.25f, {-55, 0, 0}}, {0.5f, {-6, 0, 0}}, {0.75f, {-55, 0, 0}}, {1, {-6, 0, 0}}});
+    c.Rotate(
+        R::kUpperArmR,
+        {{0, {-172, 0, 8}}, {0.25f, {-150, 0, 20}}, {0.5f, {-172, 0, 8}}, {0.75f, {-150, 0, 20}}, {1, {-172, 0, 8}}});
+    c.Rotate(R::kLowerArmR,
+             {{0, {-6, 0, 0}}, {0.25f, {-55, 0, 0}}, {0.5f, {-6, 0, 0}}, {0.75f, {-55, 0, 0}}, {1, {-6, 0, 0}}});
     c.Rotate(R::kUpperArmL, {{0, {10, 0, -38}}, {1, {10, 0, -38}}});
     c.Rotate(R::kLowerArmL, {{0, {-95, -40, 0}}, {1, {-95, -40, 0}}});
-    c.Rotate(R::kChest, {{0, {-10, 6, 0}}, {0.25f, {-6, 6, 0}}, {0.5f, {-10, 6, 0}}, {0.75f, {-6, 6, 0}}, {1, {-10, 6, 0}}});
-    c.Rotate(R::kHead, {{0, {-18, 0, 0}}, {0.25f, {-10, 0, 0}}, {0.5f, {-18, 0, 0}}, {0.75f, {-10, 0, 0}}, {1, {-18, 0, 0}}});
-    c.Rotate(R::kUpperLegL, {{0, {-4, 0, -4}}, {0.25f, {-14, 0, -4}}, {0.5f, {-4, 0, -4}}, {0.75f, {-14, 0, -4}}, {1, {-4, 0, -4}}});
-    c.Rotate(R::kLowerLegL, {{0, {6, 0, 0}}, {0.25f, {26, 0, 0}}, {0.5f, {6, 0, 0}}, {0.75f, {26, 0, 0}}, {1, {6, 0, 0}}});
-    c.Rotate(R::kUpperLegR, {{0, {-4, 0, 4}}, {0.25f, {-14, 0, 4}}, {0.5f, {-4, 0, 4}}, {0.75f, {-14, 0, 4}}, {1, {-4, 0, 4}}});
-    c.Rotate(R::kLowerLegR, {{0, {6, 0, 0}}, {0.25f, {26, 0, 0}}, {0.5f, {6, 0, 0}}, {0.75f, {26, 0, 0}}, {1, {6, 0, 0}}});
-    c.Move(R::kHips, {{0, {0, 0.06f, 0}}, {0.25f, {0, -0.05f, 0}}, {0.5f, {0, 0.06f, 0}}, {0.75f, {0, -0.05f, 0}}, {1, {0, 0.06f, 0}}});
+    c.Rotate(R::kChest,
+             {{0, {-10, 6, 0}}, {0.25f, {-6, 6, 0}}, {0.5f, {-10, 6, 0}}, {0.75f, {-6, 6, 0}}, {1, {-10, 6, 0}}});
+    c.Rotate(R::kHead,
+             {{0, {-18, 0, 0}}, {0.25f, {-10, 0, 0}}, {0.5f, {-18, 0, 0}}, {0.75f, {-10, 0, 0}}, {1, {-18, 0, 0}}});
+    c.Rotate(R::kUpperLegL,
+             {{0, {-4, 0, -4}}, {0.25f, {-14, 0, -4}}, {0.5f, {-4, 0, -4}}, {0.75f, {-14, 0, -4}}, {1, {-4, 0, -4}}});
+    c.Rotate(R::kLowerLegL,
+             {{0, {6, 0, 0}}, {0.25f, {26, 0, 0}}, {0.5f, {6, 0, 0}}, {0.75f, {26, 0, 0}}, {1, {6, 0, 0}}});
+    c.Rotate(R::kUpperLegR,
+             {{0, {-4, 0, 4}}, {0.25f, {-14, 0, 4}}, {0.5f, {-4, 0, 4}}, {0.75f, {-14, 0, 4}}, {1, {-4, 0, 4}}});
+    c.Rotate(R::kLowerLegR,
+             {{0, {6, 0, 0}}, {0.25f, {26, 0, 0}}, {0.5f, {6, 0, 0}}, {0.75f, {26, 0, 0}}, {1, {6, 0, 0}}});
+    c.Move(R::kHips, {{0, {0, 0.06f, 0}},
+                      {0.25f, {0, -0.05f, 0}},
+                      {0.5f, {0, 0.06f, 0}},
+                      {0.75f, {0, -0.05f, 0}},
+                      {1, {0, 0.06f, 0}}});
   });
   return clip;
 }
 
 ClipPtr HumanoidClips::ByName(const std::string& name) {
   static const std::vector<std::pair<std::string, ClipPtr (*)()>> table = {
-      {"Idle", Idle}, {"Walk", Walk},   {"Run", Run},   {"Swing", Swing}, {"HeavySwing", HeavySwing}, {"Spin", Spin},
-      {"Cast", Cast}, {"Hit1", Hit1},   {"Hit2", Hit2}, {"Die", Die},     {"Defend", Defend},         {"Victory", Victory}};
+      {"Idle", Idle},     {"Walk", Walk},      {"Run", Run},   {"Swing", Swing}, {"HeavySwing", HeavySwing},
+      {"Spin", Spin},     {"Cast", Cast},      {"Hit1", Hit1}, {"Hit2", Hit2},   {"Die", Die},
+      {"Defend", Defend}, {"Victory", Victory}};
   for (const auto& [n, make] : table)
     if (n == name) return make();
   return nullptr;
@@ -282,8 +336,8 @@ std::vector<std::string> HumanoidClips::Names() {
 }
 
 std::vector<std::string> HumanoidClips::UpperBody() {
-  return {R::kSpine, R::kChest, R::kHead, R::kUpperArmL, R::kLowerArmL, R::kHandL,
-          R::kUpperArmR, R::kLowerArmR, R::kHandR};
+  return {R::kSpine, R::kChest,     R::kHead,      R::kUpperArmL, R::kLowerArmL,
+          R::kHandL, R::kUpperArmR, R::kLowerArmR, R::kHandR};
 }
 
 }  // namespace arena

@@ -91,8 +91,8 @@ void BuildArm(HumanoidRig::Bones& b, int side, const Measures& m, const Humanoid
   const bool left = side == 0;
   const float x = left ? -m.shoulderHalf : m.shoulderHalf;
   const float out = left ? -6.0f : 6.0f;
-  b.upperArm[side] = Bone(left ? HumanoidRig::kUpperArmL : HumanoidRig::kUpperArmR, b.chest,
-                          {x, m.shoulderY, 0.0f}, {-(p.armsForward + p.hunch), 0.0f, out});
+  b.upperArm[side] = Bone(left ? HumanoidRig::kUpperArmL : HumanoidRig::kUpperArmR, b.chest, {x, m.shoulderY, 0.0f},
+                          {-(p.armsForward + p.hunch), 0.0f, out});
   b.lowerArm[side] = Bone(left ? HumanoidRig::kLowerArmL : HumanoidRig::kLowerArmR, b.upperArm[side],
                           {0.0f, -m.upperArm, 0.0f}, {-12.0f, 0.0f, 0.0f});
   b.hand[side] = Bone(left ? HumanoidRig::kHandL : HumanoidRig::kHandR, b.lowerArm[side], {0.0f, -m.lowerArm, 0.0f});

@@ -51,9 +51,9 @@ class HumanoidRig {
     float armLength = 1.0f;
     float legLength = 1.0f;
     float headSize = 1.0f;
-    float hunch = 0.0f;          // degrees the back bends forward at rest
-    float armsForward = 0.0f;    // degrees the arms reach forward at rest (from hanging straight down)
-    float kneeBend = 0.0f;       // degrees of bent knees at rest
+    float hunch = 0.0f;        // degrees the back bends forward at rest
+    float armsForward = 0.0f;  // degrees the arms reach forward at rest (from hanging straight down)
+    float kneeBend = 0.0f;     // degrees of bent knees at rest
     static Proportions Human();
     static Proportions Zombie();  // hunched, arms forward, bent knees
     static Proportions Boss();    // large, broad, heavy
@@ -75,9 +75,9 @@ class HumanoidRig {
     enum class Shape { Box, Sphere, Capsule, Cylinder, Cone };
     std::string name;
     Shape shape = Shape::Box;
-    glm::vec3 size{1.0f};        // full extents (sphere: diameter; capsule/cylinder/cone: x diameter, y height)
-    glm::vec3 position{0.0f};    // centre in the bone's local space
-    glm::vec3 rotation{0.0f};    // euler degrees in the bone's local space
+    glm::vec3 size{1.0f};      // full extents (sphere: diameter; capsule/cylinder/cone: x diameter, y height)
+    glm::vec3 position{0.0f};  // centre in the bone's local space
+    glm::vec3 rotation{0.0f};  // euler degrees in the bone's local space
     glm::vec4 color{1.0f};
   };
   using PartFactory = std::function<void(Node* bone, const Part& part)>;

@@ -76,13 +76,15 @@ class Osc {
   float Saw(float hz, int harmonics = 8) {
     const float p = Advance(hz);
     float v = 0.0f;
-    for (int h = 1; h <= harmonics && h * hz < kRate * 0.45f; ++h) v += std::sin(p * static_cast<float>(h)) / static_cast<float>(h);
+    for (int h = 1; h <= harmonics && h * hz < kRate * 0.45f; ++h)
+      v += std::sin(p * static_cast<float>(h)) / static_cast<float>(h);
     return v * 0.6f;
   }
   float Square(float hz, int harmonics = 7) {
     const float p = Advance(hz);
     float v = 0.0f;
-    for (int h = 1; h <= 2 * harmonics && h * hz < kRate * 0.45f; h += 2) v += std::sin(p * static_cast<float>(h)) / static_cast<float>(h);
+    for (int h = 1; h <= 2 * harmonics && h * hz < kRate * 0.45f; h += 2)
+      v += std::sin(p * static_cast<float>(h)) / static_cast<float>(h);
     return v * 0.9f;
   }
   float Phase() const { return phase_; }
@@ -230,7 +232,8 @@ Stereo MagicWhoosh() {
   Osc a, b;
   ForEach(s, 0.6f, [&](size_t i, float t) {
     const float env = Swell(t, 0.2f, 0.3f, 0.6f);
-    const float v = 0.18f * env * (a.Sine(Glide(880.0f, 1760.0f, t / 0.6f)) + b.Sine(Glide(1320.0f, 2640.0f, t / 0.6f)));
+    const float v =
+        0.18f * env * (a.Sine(Glide(880.0f, 1760.0f, t / 0.6f)) + b.Sine(Glide(1320.0f, 2640.0f, t / 0.6f)));
     s.Add(i, v * (0.6f + 0.4f * std::sin(kTwoPi * 23.0f * t)), 0.3f);
   });
   return s;
@@ -371,13 +374,14 @@ Stereo MenuMusic() {
     note(barStart + 2.0f * kBeat, 0.8f * kBeat, Midi(root - 12.0f), 0.26f, 0.0f, 0);
     note(barStart + 3.0f * kBeat, 0.8f * kBeat, Midi(root - 5.0f), 0.22f, 0.0f, 0);
     for (int c = 0; c < 3; ++c)
-      note(barStart, 4.0f * kBeat, Midi(root + static_cast<float>(chords[bar][c])), 0.1f, -0.4f + 0.4f * static_cast<float>(c), 1);
+      note(barStart, 4.0f * kBeat, Midi(root + static_cast<float>(chords[bar][c])), 0.1f,
+           -0.4f + 0.4f * static_cast<float>(c), 1);
     const int pattern[8] = {0, 1, 2, 1, 0, 2, 1, 2};
     for (int step = 0; step < 8; ++step) {
       const int degree = chords[bar][pattern[step]];
       const float octave = step % 4 == 3 ? 24.0f : 12.0f;
-      note(barStart + static_cast<float>(step) * 0.5f * kBeat, 0.4f * kBeat, Midi(root + static_cast<float>(degree) + octave),
-           0.14f, step % 2 ? 0.5f : -0.5f, 2);
+      note(barStart + static_cast<float>(step) * 0.5f * kBeat, 0.4f * kBeat,
+           Midi(root + static_cast<float>(degree) + octave), 0.14f, step % 2 ? 0.5f : -0.5f, 2);
     }
   }
   // Drums: a soft kick on beats 1 and 3, a closed hat on the off-beats.
@@ -399,7 +403,6 @@ Stereo MenuMusic() {
   }
   return s;
 }
-
 
 // A rising shimmer that settles into a hum: the shield going up.
 Stereo Shield() {

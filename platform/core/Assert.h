@@ -14,7 +14,7 @@ void AssertFailed(const char* expr, const char* file, int line, const std::strin
 
 }  // namespace arena
 
-#define ARENA_ASSERT(cond, msg)                                        \
-  do {                                                                 \
+#define ARENA_ASSERT(cond, msg)                                         \
+  do {                                                                  \
     if (!(cond)) ::arena::AssertFailed(#cond, __FILE__, __LINE__, msg); \
   } while (0)

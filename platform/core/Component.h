@@ -71,11 +71,11 @@ class Component : public Object {
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
-  bool live_ = false;       // OnActivate delivered and OnDeactivate not yet
-  bool destroyed_ = false;  // OnDestroy delivered
+  bool live_ = false;           // OnActivate delivered and OnDeactivate not yet
+  bool destroyed_ = false;      // OnDestroy delivered
   bool noUpdate_ = false;       // has no per-frame step of its own
   bool noPhysicsStep_ = false;  // has no physics step of its own
-  size_t sceneIndex_ = 0;   // position in the scene's creation-order list
+  size_t sceneIndex_ = 0;       // position in the scene's creation-order list
 };
 
 // Lets other engine layers (physics, ui) deliver events to a component's protected steps.

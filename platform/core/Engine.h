@@ -62,8 +62,8 @@ class Engine {
   struct RunOptions {
     float fixedDelta = 1.0f / 60.0f;
     bool realtime = false;
-    long maxFrames = -1;        // < 0: no limit
-    double maxSeconds = -1;     // unscaled seconds of game clock; < 0: no limit
+    long maxFrames = -1;     // < 0: no limit
+    double maxSeconds = -1;  // unscaled seconds of game clock; < 0: no limit
   };
   void Run(const RunOptions& options, const std::function<bool()>& stop = {});
 

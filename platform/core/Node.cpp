@@ -111,9 +111,7 @@ void Node::SetSiblingIndex(int index) {
   siblings.insert(siblings.begin() + index, this);
 }
 
-std::string Node::Path() const {
-  return parent_ ? parent_->Path() + "/" + name_ : name_;
-}
+std::string Node::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
 bool Node::IsChildOf(const Node* ancestor) const {
   for (const Node* n = parent_; n; n = n->parent_)
@@ -183,9 +181,7 @@ void Node::SetPosition(const glm::vec3& p) {
 
 glm::quat Node::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
-void Node::SetRotation(const glm::quat& q) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
-}
+void Node::SetRotation(const glm::quat& q) { SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q); }
 
 glm::vec3 Node::EulerAngles() const { return QuatToEuler(Rotation()); }
 void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }

@@ -43,7 +43,8 @@ ScriptRunner::Result ExpectPosition(ScriptRunner::Call& call) {
 
 void RegisterNodeAutomation() {
   if (ScriptRunner::HasCommand("expect-position")) return;
-  ScriptRunner::RegisterCommand("expect-position", {4, 4, false, "expect-position PATH x|y|z <|> VALUE", ExpectPosition});
+  ScriptRunner::RegisterCommand("expect-position",
+                                {4, 4, false, "expect-position PATH x|y|z <|> VALUE", ExpectPosition});
 }
 
 }  // namespace arena

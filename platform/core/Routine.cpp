@@ -119,17 +119,12 @@ void RoutineScheduler::RunPass(Pass pass) {
     if (task.finished || task.running) continue;
     bool ready = false;
     switch (task.wait) {
-      case WaitKind::PhysicsStep:
-        ready = pass == Pass::PhysicsStep;
-        break;
-      case WaitKind::EndOfFrame:
-        ready = pass == Pass::EndOfFrame;
-        break;
-      case WaitKind::Frame:
-        ready = pass == Pass::Frame && Time::FrameCount() >= task.readyFrame;
-        break;
+      case WaitKind::PhysicsStep: ready = pass == Pass::PhysicsStep; break;
+      case WaitKind::EndOfFrame: ready = pass == Pass::EndOfFrame; break;
+      case WaitKind::Frame: ready = pass == Pass::Frame && Time::FrameCount() >= task.readyFrame; break;
       case WaitKind::Seconds:
-        ready = pass == Pass::Frame && Time::FrameCount() >= task.readyFrame && Time::GameTime() + 1e-7 >= task.resumeAt;
+        ready =
+            pass == Pass::Frame && Time::FrameCount() >= task.readyFrame && Time::GameTime() + 1e-7 >= task.resumeAt;
         break;
       case WaitKind::RealSeconds:
         ready = pass == Pass::Frame && Time::FrameCount() >= task.readyFrame &&
@@ -138,8 +133,7 @@ void RoutineScheduler::RunPass(Pass pass) {
       case WaitKind::While:
         ready = pass == Pass::Frame && Time::FrameCount() >= task.readyFrame && !task.condition();
         break;
-      case WaitKind::None:
-        break;
+      case WaitKind::None: break;
     }
     if (ready) Resume(task);
   }

@@ -83,8 +83,8 @@ struct RoutineTask {
   std::coroutine_handle<Routine::promise_type> root;
   std::coroutine_handle<> leaf;  // the innermost suspended coroutine, resumed next
   WaitKind wait = WaitKind::None;
-  double resumeAt = 0;           // for Seconds (game time) and RealSeconds (unscaled time)
-  long readyFrame = 0;           // for Frame: resume in a pass of this frame or later
+  double resumeAt = 0;  // for Seconds (game time) and RealSeconds (unscaled time)
+  long readyFrame = 0;  // for Frame: resume in a pass of this frame or later
   std::function<bool()> condition;
   bool running = false;
   bool finished = false;

@@ -27,15 +27,15 @@ struct SceneState {
   std::string pendingLoad;
   bool hasPendingLoad = false;
 
-  std::vector<Node*> roots;             // creation order
-  std::vector<Component*> components;   // creation order; nullptr where removed
+  std::vector<Node*> roots;            // creation order
+  std::vector<Component*> components;  // creation order; nullptr where removed
   size_t removedComponents = 0;
-  uint64_t componentsEpoch = 1;         // changes whenever positions in `components` change
+  uint64_t componentsEpoch = 1;               // changes whenever positions in `components` change
   std::vector<Scene::TypeIndex> typeIndices;  // by type slot (see FindAll)
   size_t nodeCount = 0;
 
   int buildDepth = 0;
-  std::vector<Ref<Node>> builtNodes;          // nodes created or changed during the open build
+  std::vector<Ref<Node>> builtNodes;  // nodes created or changed during the open build
   std::vector<Ref<Component>> builtComponents;
   std::vector<Ref<Component>> pendingStart;
 

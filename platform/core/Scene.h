@@ -86,7 +86,7 @@ class Scene {
   static void RunDeferredDestruction();
   static void ProcessPendingLoad();  // returns after building the new scene
   static void NotifyApplicationPause(bool paused);
-  static void DestroyEverything();   // every node, persistent ones too (shutdown and tests)
+  static void DestroyEverything();  // every node, persistent ones too (shutdown and tests)
   // Called after a scene has been built (services hook in: physics, navigation).
   static void AddSceneLoadedListener(std::function<void(const std::string&)> listener);
   static void AddSceneUnloadingListener(std::function<void(const std::string&)> listener);

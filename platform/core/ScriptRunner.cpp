@@ -36,40 +36,49 @@ std::string CheckSeconds(const std::string& text) {
 
 void RegisterBuiltins(std::map<std::string, ScriptRunner::CommandInfo>& r) {
   using R = ScriptRunner::Result;
-  r["wait"] = {1, 1, false, "wait SECONDS", [](ScriptRunner::Call& call) {
+  r["wait"] = {1,
+               1,
+               false,
+               "wait SECONDS",
+               [](ScriptRunner::Call& call) {
                  double seconds = 0;
                  if (!ParseNumber(call.args[0], seconds) || seconds < 0)
                    return R::Fail("not a number of seconds: " + call.args[0]);
                  return Time::UnscaledTime() - call.startTime + 1e-9 >= seconds ? R::Done() : R::Wait();
                },
                [](const std::vector<std::string>& args) { return CheckSeconds(args[0]); }};
-  r["wait-scene"] = {1, 2, false, "wait-scene NAME [TIMEOUT]", [](ScriptRunner::Call& call) {
-                       double timeout = 30;
-                       if (call.args.size() > 1 && (!ParseNumber(call.args[1], timeout) || timeout < 0))
-                         return R::Fail("not a number of seconds: " + call.args[1]);
-                       if (Scene::ActiveSceneName() == call.args[0] && !Scene::LoadPending()) return R::Done();
-                       if (Time::UnscaledTime() - call.startTime > timeout)
-                         return R::Fail(Str("scene '", call.args[0], "' not reached after ", timeout,
-                                            " s; the scene is '", Scene::ActiveSceneName(), "'"));
-                       return R::Wait();
-                     },
-                     [](const std::vector<std::string>& args) {
-                       return args.size() > 1 ? CheckSeconds(args[1]) : std::string();
-                     }};
-  r["wait-active"] = {1, 2, false, "wait-active PATH [TIMEOUT]", [](ScriptRunner::Call& call) {
-                        double timeout = 30;
-                        if (call.args.size() > 1 && (!ParseNumber(call.args[1], timeout) || timeout < 0))
-                          return R::Fail("not a number of seconds: " + call.args[1]);
-                        Node* node = Scene::LoadPending() ? nullptr : Scene::Find(call.args[0]);
-                        if (node && node->ActiveInHierarchy()) return R::Done();
-                        if (Time::UnscaledTime() - call.startTime > timeout)
-                          return R::Fail(Str(call.args[0], node ? " still hidden" : " not found", " after ", timeout,
-                                             " s"));
-                        return R::Wait();
-                      },
-                      [](const std::vector<std::string>& args) {
-                        return args.size() > 1 ? CheckSeconds(args[1]) : std::string();
-                      }};
+  r["wait-scene"] = {
+      1,
+      2,
+      false,
+      "wait-scene NAME [TIMEOUT]",
+      [](ScriptRunner::Call& call) {
+        double timeout = 30;
+        if (call.args.size() > 1 && (!ParseNumber(call.args[1], timeout) || timeout < 0))
+          return R::Fail("not a number of seconds: " + call.args[1]);
+        if (Scene::ActiveSceneName() == call.args[0] && !Scene::LoadPending()) return R::Done();
+        if (Time::UnscaledTime() - call.startTime > timeout)
+          return R::Fail(Str("scene '", call.args[0], "' not reached after ", timeout, " s; the scene is '",
+                             Scene::ActiveSceneName(), "'"));
+        return R::Wait();
+      },
+      [](const std::vector<std::string>& args) { return args.size() > 1 ? CheckSeconds(args[1]) : std::string(); }};
+  r["wait-active"] = {
+      1,
+      2,
+      false,
+      "wait-active PATH [TIMEOUT]",
+      [](ScriptRunner::Call& call) {
+        double timeout = 30;
+        if (call.args.size() > 1 && (!ParseNumber(call.args[1], timeout) || timeout < 0))
+          return R::Fail("not a number of seconds: " + call.args[1]);
+        Node* node = Scene::LoadPending() ? nullptr : Scene::Find(call.args[0]);
+        if (node && node->ActiveInHierarchy()) return R::Done();
+        if (Time::UnscaledTime() - call.startTime > timeout)
+          return R::Fail(Str(call.args[0], node ? " still hidden" : " not found", " after ", timeout, " s"));
+        return R::Wait();
+      },
+      [](const std::vector<std::string>& args) { return args.size() > 1 ? CheckSeconds(args[1]) : std::string(); }};
   r["expect-scene"] = {1, 1, false, "expect-scene NAME", [](ScriptRunner::Call& call) {
                          if (Scene::ActiveSceneName() == call.args[0]) return R::Done();
                          return R::Fail(Str("the scene is '", Scene::ActiveSceneName(), "'"));
@@ -177,16 +186,17 @@ bool ScriptRunner::ReadLine(std::string& raw, bool& tooLong) {
     if (c == std::char_traits<char>::eof()) break;
     any = true;
     if (c == '\n') break;
-    if (raw.size() < kMaxLineBytes) raw += static_cast<char>(c);
-    else tooLong = true;
+    if (raw.size() < kMaxLineBytes)
+      raw += static_cast<char>(c);
+    else
+      tooLong = true;
   }
   if (!any) return false;
   ++lineNumber_;
   return true;
 }
 
-ScriptRunner::Parsed ScriptRunner::ParseLine(const std::string& raw, int number, Line& line,
-                                             std::string* error) const {
+ScriptRunner::Parsed ScriptRunner::ParseLine(const std::string& raw, int number, Line& line, std::string* error) const {
   // Any white space counts as blank: form feeds, vertical tabs and carriage returns too.
   static const char* const kSpace = " \t\r\f\v";
   const size_t first = raw.find_first_not_of(kSpace);

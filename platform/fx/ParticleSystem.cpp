@@ -196,9 +196,9 @@ void ParticleSystem::EmitBursts(float from, float to, float deltaTime) {
 
 void ParticleSystem::UpdateParticles(float deltaTime) {
   for (Particle& p : particles_) Step(p, deltaTime);
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+      particles_.end());
 }
 
 void ParticleSystem::Simulate(float deltaTime) {

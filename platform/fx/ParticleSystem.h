@@ -52,7 +52,7 @@ class ParticleSystem : public Component {
   struct Burst {
     float time = 0.0f;  // seconds into the cycle
     int count = 10;
-    int cycles = 1;     // how many times it repeats in a cycle
+    int cycles = 1;  // how many times it repeats in a cycle
     float interval = 0.05f;
   };
   struct ColorKey {
@@ -75,11 +75,11 @@ class ParticleSystem : public Component {
   Range startRotation{0.0f, 0.0f};    // degrees
   Range angularVelocity{0.0f, 0.0f};  // degrees per second
   glm::vec4 startColor{1.0f};
-  glm::vec4 startColorAlt{1.0f};      // each particle starts at a random mix of the two
-  glm::vec3 gravity{0.0f};            // world-space acceleration
-  float drag = 0.0f;                  // fraction of speed lost per second
+  glm::vec4 startColorAlt{1.0f};  // each particle starts at a random mix of the two
+  glm::vec3 gravity{0.0f};        // world-space acceleration
+  float drag = 0.0f;              // fraction of speed lost per second
   Space simulationSpace = Space::Local;
-  int maxParticles = 500;             // [Limits: 1..10000]
+  int maxParticles = 500;  // [Limits: 1..10000]
   // --- emission ---
   float rateOverTime = 10.0f;  // particles per second while emitting
   std::vector<Burst> bursts;
@@ -148,8 +148,8 @@ class ParticleSystem : public Component {
   float SizeAt(float t) const;
 
   Phase phase_ = Phase::Stopped;
-  float time_ = 0.0f;         // since Play, delay included
-  float rateCarry_ = 0.0f;    // fractional particles owed by the rate
+  float time_ = 0.0f;             // since Play, delay included
+  float rateCarry_ = 0.0f;        // fractional particles owed by the rate
   bool stopActionArmed_ = false;  // played since the last stop action check
   std::vector<Particle> particles_;
 };

@@ -114,21 +114,15 @@ void Apply(State& s, const Pending& p) {
         s.buttonHeld[p.index] = false;
       }
       break;
-    case Pending::Kind::Axis:
-      s.axes[p.index] = p.value;
-      break;
+    case Pending::Kind::Axis: s.axes[p.index] = p.value; break;
     case Pending::Kind::Pointer:
       s.pointerEvents.push_back(p.pointer);
       s.pointerPositions[p.pointer.id] = p.pointer.position;
       if (p.pointer.phase == PointerEvent::Down) s.pointerHeld[p.pointer.id] = true;
       if (p.pointer.phase == PointerEvent::Up) s.pointerHeld.erase(p.pointer.id);
       break;
-    case Pending::Kind::Text:
-      s.textEvents.push_back(p.text);
-      break;
-    case Pending::Kind::Wheel:
-      s.wheelEvents.push_back(p.wheel);
-      break;
+    case Pending::Kind::Text: s.textEvents.push_back(p.text); break;
+    case Pending::Kind::Wheel: s.wheelEvents.push_back(p.wheel); break;
   }
 }
 
@@ -197,9 +191,7 @@ bool Input::GetJoystickButtonUp(int index) {
   return index >= 0 && index < kMaxJoystickButtons && Sync().buttonUp[index];
 }
 
-float Input::GetJoystickAxis(int axis) {
-  return axis >= 0 && axis < kMaxJoystickAxes ? Sync().axes[axis] : 0.0f;
-}
+float Input::GetJoystickAxis(int axis) { return axis >= 0 && axis < kMaxJoystickAxes ? Sync().axes[axis] : 0.0f; }
 
 const std::vector<PointerEvent>& Input::PointerEvents() { return Sync().pointerEvents; }
 const std::vector<WheelEvent>& Input::WheelEvents() { return Sync().wheelEvents; }

@@ -109,7 +109,8 @@ void InputService::RegisterAutomation() {
   hold.run = [](ScriptRunner::Call& call) {
     const std::string& name = call.args[0];
     double seconds = 0;
-    if (!ParseSeconds(call.args[1], &seconds)) return ScriptRunner::Result::Fail("not a number of seconds: " + call.args[1]);
+    if (!ParseSeconds(call.args[1], &seconds))
+      return ScriptRunner::Result::Fail("not a number of seconds: " + call.args[1]);
     if (call.frames == 0) {
       if (!Input::InjectKey(name, true)) return ScriptRunner::Result::Fail("unknown key name '" + name + "'");
       return ScriptRunner::Result::Wait();
@@ -167,15 +168,9 @@ int InputService::FingerId(int64_t sdlFinger, bool allocate) {
 
 void InputService::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      Application::Quit();
-      break;
-    case SDL_APP_WILLENTERBACKGROUND:
-      SetPaused(true);
-      break;
-    case SDL_APP_DIDENTERFOREGROUND:
-      SetPaused(false);
-      break;
+    case SDL_QUIT: Application::Quit(); break;
+    case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(true);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(false);
@@ -219,7 +214,10 @@ void InputService::HandleEvent(const SDL_Event& event) {
       const int id = FingerId(event.tfinger.fingerId, down);
       if (id < 0) break;  // motion or lift of a finger we never saw go down
       const glm::vec2 pos(event.tfinger.x * Screen::Width(), event.tfinger.y * Screen::Height());
-      PushPointer(id, down ? PointerEvent::Down : event.type == SDL_FINGERUP ? PointerEvent::Up : PointerEvent::Move,
+      PushPointer(id,
+                  down                         ? PointerEvent::Down
+                  : event.type == SDL_FINGERUP ? PointerEvent::Up
+                                               : PointerEvent::Move,
                   pos);
       if (event.type == SDL_FINGERUP) fingers_.erase(event.tfinger.fingerId);
       break;
@@ -239,11 +237,8 @@ void InputService::HandleEvent(const SDL_Event& event) {
       Input::InjectJoystickAxis(event.jaxis.axis, static_cast<float>(event.jaxis.value) / 32767.0f);
       break;
     case SDL_JOYBUTTONDOWN:
-    case SDL_JOYBUTTONUP:
-      Input::InjectJoystickButton(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
-      break;
-    default:
-      break;
+    case SDL_JOYBUTTONUP: Input::InjectJoystickButton(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN); break;
+    default: break;
   }
 }
 

@@ -1,7 +1,7 @@
 #include "platform/nav/NavMesh.h"
 
-#include <Recast.h>
 #include <DetourNavMeshBuilder.h>
+#include <Recast.h>
 
 #include <algorithm>
 #include <cmath>
@@ -193,7 +193,8 @@ bool NavMesh::FindNearest(const glm::vec3& p, glm::vec3& onMesh, const glm::vec3
   return true;
 }
 
-bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners, bool* partial) const {
+bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners,
+                       bool* partial) const {
   corners.clear();
   if (!data_) return false;
   const float extents[3] = {2, 4, 2};

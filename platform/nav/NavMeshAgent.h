@@ -28,13 +28,13 @@ namespace arena {
 
 class NavMeshAgent final : public Component {
  public:
-  float speed = 3.5f;            // top speed, m/s
-  float acceleration = 8.0f;     // m/s^2, also the braking
-  float angularSpeed = 120.0f;   // degrees per second
-  float stoppingDistance = 0.0f; // stops (brakes) once the path left is this short
+  float speed = 3.5f;             // top speed, m/s
+  float acceleration = 8.0f;      // m/s^2, also the braking
+  float angularSpeed = 120.0f;    // degrees per second
+  float stoppingDistance = 0.0f;  // stops (brakes) once the path left is this short
   float radius = 0.5f;
   float height = 2.0f;
-  float baseOffset = 0.0f;       // node height above the mesh
+  float baseOffset = 0.0f;  // node height above the mesh
   bool updatePosition = true;
   bool updateRotation = true;
   // Avoidance quality 0 (cheapest) .. 3 (best).
@@ -67,7 +67,7 @@ class NavMeshAgent final : public Component {
 
  private:
   friend class NavigationWorld;
-  int crowdIndex_ = -1;          // slot in the crowd, -1 while not placed
+  int crowdIndex_ = -1;  // slot in the crowd, -1 while not placed
   glm::vec3 destination_{0.0f};
   bool hasDestination_ = false;
   bool braking_ = false;         // inside the stopping distance

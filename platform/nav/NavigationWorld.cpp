@@ -29,7 +29,6 @@ struct CrowdData {
 
 namespace {
 
-
 constexpr float kMaxAgentRadius = 2.0f;
 // How far from the mesh a node (or a destination) may be and still count as on it.
 const float kPlacementExtents[3] = {2.0f, 3.0f, 2.0f};
@@ -113,9 +112,11 @@ bool NavigationWorld::BuildNavMesh() {
   for (NavMeshSource* source : FindAll<NavMeshSource>()) {
     if (!source->IsActiveAndEnabled()) continue;
     Node* node = source->GetNode();
-    const auto boxes = source->includeChildren ? node->GetComponentsInChildren<BoxCollider>() : node->GetComponents<BoxCollider>();
+    const auto boxes =
+        source->includeChildren ? node->GetComponentsInChildren<BoxCollider>() : node->GetComponents<BoxCollider>();
     for (BoxCollider* box : boxes) {
-      if (!box->IsActiveAndEnabled() || box->isTrigger || box->AttachedRigidbody() || !seen.insert(box).second) continue;
+      if (!box->IsActiveAndEnabled() || box->isTrigger || box->AttachedRigidbody() || !seen.insert(box).second)
+        continue;
       input.AddBox(box->GetNode()->LocalToWorld(), box->center, box->size);
     }
     if (source->useOwnBox) input.AddBox(node->LocalToWorld(), source->center, source->size);
@@ -228,7 +229,8 @@ void NavigationWorld::ResetPath(NavMeshAgent& a) {
 
 float NavigationWorld::RemainingDistance(const NavMeshAgent& a) const {
   if (!a.hasDestination_) return 0.0f;
-  if (a.crowdIndex_ < 0 || !crowd_) return glm::distance(a.GetNode()->Position() - glm::vec3(0, a.baseOffset, 0), a.destination_);
+  if (a.crowdIndex_ < 0 || !crowd_)
+    return glm::distance(a.GetNode()->Position() - glm::vec3(0, a.baseOffset, 0), a.destination_);
   const dtCrowdAgent& ag = *crowd_->crowd->getAgent(a.crowdIndex_);
   const glm::vec3 pos = V(ag.npos);
   if (ag.targetState != DT_CROWDAGENT_TARGET_VALID || ag.ncorners == 0) return glm::distance(pos, a.destination_);
@@ -357,8 +359,7 @@ void NavigationWorld::ApplyAgent(NavMeshAgent& a, float dt) {
     const float heading = glm::degrees(std::atan2(f.x, f.z));
     const float wanted = glm::degrees(std::atan2(flat.x, flat.y));
     const float turn = std::clamp(WrapDegrees(wanted - heading), -a.angularSpeed * dt, a.angularSpeed * dt);
-    if (std::abs(turn) > 1e-4f)
-      node->SetRotation(glm::angleAxis(glm::radians(heading + turn), glm::vec3(0, 1, 0)));
+    if (std::abs(turn) > 1e-4f) node->SetRotation(glm::angleAxis(glm::radians(heading + turn), glm::vec3(0, 1, 0)));
   }
   a.writtenVersion_ = node->PoseVersion();
 }
@@ -374,8 +375,8 @@ void NavigationWorld::DrawDebug() const {
     const float r = ag.params.radius;
     for (int i = 0; i < 16; ++i) {
       const float a0 = 6.2831853f * i / 16.0f, a1 = 6.2831853f * (i + 1) / 16.0f;
-      DebugDraw::AddLine(c + r * glm::vec3(std::cos(a0), 0, std::sin(a0)), c + r * glm::vec3(std::cos(a1), 0, std::sin(a1)),
-                         color);
+      DebugDraw::AddLine(c + r * glm::vec3(std::cos(a0), 0, std::sin(a0)),
+                         c + r * glm::vec3(std::cos(a1), 0, std::sin(a1)), color);
     }
     // The path ahead, as far as the agent looks (its next corners).
     glm::vec3 from = c;

@@ -10,11 +10,15 @@ namespace arena::net {
 namespace {
 constexpr uint8_t kTag[4] = {0xFF, 0xFF, 'A', 'R'};
 
-uint32_t Read32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t Read32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
-std::vector<uint8_t> Head(char kind) { return {kTag[0], kTag[1], kTag[2], kTag[3], uint8_t(kind), ConnectChallenge::kVersion}; }
+std::vector<uint8_t> Head(char kind) {
+  return {kTag[0], kTag[1], kTag[2], kTag[3], uint8_t(kind), ConnectChallenge::kVersion};
+}
 }  // namespace
 
 bool ConnectChallenge::IsChallenge(const uint8_t* data, size_t length) {

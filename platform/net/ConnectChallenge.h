@@ -50,8 +50,8 @@ class ConnectChallenge {
   // cookie, resending every 250 ms. Only for a host that is not connecting yet (it reads the
   // socket itself). False when nothing answered. `pump`, when given, runs between waits (a
   // test that services its server on the same thread).
-  static bool FetchCookie(_ENetHost* host, uint32_t addressHost, uint16_t port, uint32_t timeoutMs,
-                          uint32_t& cookie, const std::function<void()>& pump = {});
+  static bool FetchCookie(_ENetHost* host, uint32_t addressHost, uint16_t port, uint32_t timeoutMs, uint32_t& cookie,
+                          const std::function<void()>& pump = {});
 };
 
 }  // namespace arena::net

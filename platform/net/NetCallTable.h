@@ -125,8 +125,7 @@ inline CallOutcome Read(const NetValue& v, const ArgRange& r, glm::vec3& out) {
 inline CallOutcome Read(const NetValue& v, const ArgRange& r, glm::quat& out) {
   const auto* p = std::get_if<Quat>(&v);
   if (!p) return CallOutcome::WrongArguments;
-  if (!InRange(p->x, r) || !InRange(p->y, r) || !InRange(p->z, r) || !InRange(p->w, r))
-    return CallOutcome::OutOfRange;
+  if (!InRange(p->x, r) || !InRange(p->y, r) || !InRange(p->z, r) || !InRange(p->w, r)) return CallOutcome::OutOfRange;
   out = glm::quat(p->w, p->x, p->y, p->z);
   return CallOutcome::Handled;
 }
@@ -241,10 +240,8 @@ class CallTable {
     Entry e;
     e.name = std::move(name);
     e.handler = handler;
-    e.invoke = [handler, ranges = std::move(ranges)](Owner& owner, const NetArgs& args, size_t first,
-                                                     ActorNr sender) {
-      return Unpack<TakesSender, P...>(owner, handler, ranges, args, first, sender,
-                                       std::index_sequence_for<P...>{});
+    e.invoke = [handler, ranges = std::move(ranges)](Owner& owner, const NetArgs& args, size_t first, ActorNr sender) {
+      return Unpack<TakesSender, P...>(owner, handler, ranges, args, first, sender, std::index_sequence_for<P...>{});
     };
     entries_.push_back(std::move(e));
   }
@@ -269,8 +266,7 @@ class CallTable {
     return CallOutcome::Handled;
   }
 
-  CallOutcome Run(Owner& owner, const std::string& method, const NetArgs& args, ActorNr sender,
-                  ViewId receiver) const {
+  CallOutcome Run(Owner& owner, const std::string& method, const NetArgs& args, ActorNr sender, ViewId receiver) const {
     const Entry* e = Find(method);
     if (!e) return CallOutcome::UnknownMessage;
     size_t first = 0;

@@ -109,7 +109,8 @@ void NetClient::SetOfflineMode(bool offline) {
     offline_ = false;
     state_ = ClientState::Disconnected;
     cause_ = DisconnectCause::DisconnectByClientLogic;
-    pending_.push_back([this] { Notify([](NetListener& l) { l.OnDisconnected(DisconnectCause::DisconnectByClientLogic); }); });
+    pending_.push_back(
+        [this] { Notify([](NetListener& l) { l.OnDisconnected(DisconnectCause::DisconnectByClientLogic); }); });
   }
 }
 
@@ -187,14 +188,16 @@ void NetClient::HandleEvent(ClientTransport::Event& e) {
       if (refused_ == RefuseReason::None && e.reason >= 1 && e.reason <= uint32_t(RefuseReason::ProtocolError))
         refused_ = RefuseReason(e.reason);
       DisconnectCause cause = cause_;
-      if (refused_ == RefuseReason::VersionMismatch) cause = DisconnectCause::VersionMismatch;
-      else if (refused_ == RefuseReason::Abuse) cause = DisconnectCause::DisconnectByAbuse;
+      if (refused_ == RefuseReason::VersionMismatch)
+        cause = DisconnectCause::VersionMismatch;
+      else if (refused_ == RefuseReason::Abuse)
+        cause = DisconnectCause::DisconnectByAbuse;
       else if (refused_ == RefuseReason::ServerFull || refused_ == RefuseReason::TooManyFromAddress)
         cause = DisconnectCause::ServerFull;
       else if (cause != DisconnectCause::DisconnectByClientLogic)
         cause = !everConnected_ ? DisconnectCause::ExceptionOnConnect
-                : e.timedOut   ? DisconnectCause::ServerTimeout
-                               : DisconnectCause::DisconnectByServerLogic;
+                : e.timedOut    ? DisconnectCause::ServerTimeout
+                                : DisconnectCause::DisconnectByServerLogic;
       return FinishDisconnect(cause);
     }
     case ClientTransport::Event::Type::Received: {
@@ -233,7 +236,8 @@ void NetClient::On(MsgWelcome& m) {
   region_ = m.region;
   state_ = ClientState::ConnectedToMasterServer;
   Notify([](NetListener& l) { l.OnConnectedToMaster(); });
-  if (settings_.autoJoinLobby && state_ == ClientState::ConnectedToMasterServer) Queue(MsgJoinLobby{}, Channel::Control);
+  if (settings_.autoJoinLobby && state_ == ClientState::ConnectedToMasterServer)
+    Queue(MsgJoinLobby{}, Channel::Control);
 }
 
 void NetClient::On(MsgRefused& m) { refused_ = m.reason; }
@@ -245,9 +249,7 @@ void NetClient::On(MsgLobbyJoined&) {
   Notify([](NetListener& l) { l.OnJoinedLobby(); });
 }
 
-void NetClient::BackToMaster() {
-  state_ = inLobby_ ? ClientState::JoinedLobby : ClientState::ConnectedToMasterServer;
-}
+void NetClient::BackToMaster() { state_ = inLobby_ ? ClientState::JoinedLobby : ClientState::ConnectedToMasterServer; }
 
 void NetClient::On(MsgJoinRandomFailed& m) {
   if (state_ != ClientState::Joining) return;
@@ -330,7 +332,8 @@ void NetClient::On(MsgLeftRoom&) {
   if (state_ != ClientState::Leaving) return;
   state_ = ClientState::ConnectedToMasterServer;
   Notify([](NetListener& l) { l.OnLeftRoom(); });
-  if (settings_.autoJoinLobby && state_ == ClientState::ConnectedToMasterServer) Queue(MsgJoinLobby{}, Channel::Control);
+  if (settings_.autoJoinLobby && state_ == ClientState::ConnectedToMasterServer)
+    Queue(MsgJoinLobby{}, Channel::Control);
 }
 
 void NetClient::On(MsgInstantiated& m) {
@@ -619,8 +622,10 @@ NetClient::Status NetClient::BindView(ViewId id, NetViewBinding* binding) {
 void NetClient::UnbindView(ViewId id) {
   auto it = views_.find(id);
   if (it == views_.end()) return;
-  if (it->second.objectId == 0) views_.erase(it);
-  else it->second.binding = nullptr;
+  if (it->second.objectId == 0)
+    views_.erase(it);
+  else
+    it->second.binding = nullptr;
 }
 
 ActorNr NetClient::OwnerOf(ViewId id) const {

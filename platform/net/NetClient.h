@@ -39,12 +39,22 @@ class NetClient {
     Disconnected,
   };
   // Result of an operation the game asked for.
-  enum class Status : uint8_t { Ok, NotConnected, NotInRoom, Busy, InvalidArgument, TooLarge, NotAllowed, UnknownView, NoFreeViewId };
+  enum class Status : uint8_t {
+    Ok,
+    NotConnected,
+    NotInRoom,
+    Busy,
+    InvalidArgument,
+    TooLarge,
+    NotAllowed,
+    UnknownView,
+    NoFreeViewId
+  };
 
   struct Settings {
     std::string gameVersion = "1";  // rooms only match clients of the same version
     std::string nickname;
-    bool autoJoinLobby = true;      // join the lobby after connecting (OnJoinedLobby follows)
+    bool autoJoinLobby = true;  // join the lobby after connecting (OnJoinedLobby follows)
   };
   using Clock = std::function<uint64_t()>;  // milliseconds, monotonic
 

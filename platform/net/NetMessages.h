@@ -21,12 +21,32 @@ namespace arena::net {
 
 enum class MsgType : uint8_t {
   // client -> server
-  Hello = 1, JoinLobby = 2, JoinRandom = 3, CreateRoom = 4, LeaveRoom = 5, SetRoomOpen = 6,
-  Instantiate = 7, Destroy = 8, Call = 9, State = 10,
+  Hello = 1,
+  JoinLobby = 2,
+  JoinRandom = 3,
+  CreateRoom = 4,
+  LeaveRoom = 5,
+  SetRoomOpen = 6,
+  Instantiate = 7,
+  Destroy = 8,
+  Call = 9,
+  State = 10,
   // server -> client
-  Welcome = 64, Refused = 65, LobbyJoined = 66, JoinRandomFailed = 67, CreateRoomFailed = 68,
-  RoomJoined = 69, PlayerJoined = 70, PlayerLeft = 71, MasterChanged = 72, RoomOpenChanged = 73,
-  LeftRoom = 74, Instantiated = 75, Destroyed = 76, Called = 77, StateRelayed = 78,
+  Welcome = 64,
+  Refused = 65,
+  LobbyJoined = 66,
+  JoinRandomFailed = 67,
+  CreateRoomFailed = 68,
+  RoomJoined = 69,
+  PlayerJoined = 70,
+  PlayerLeft = 71,
+  MasterChanged = 72,
+  RoomOpenChanged = 73,
+  LeftRoom = 74,
+  Instantiated = 75,
+  Destroyed = 76,
+  Called = 77,
+  StateRelayed = 78,
 };
 const char* MsgTypeName(uint8_t type);
 
@@ -123,9 +143,13 @@ bool SerializeKeys(S& s, std::vector<std::string>& keys) {
 }
 
 template <class S>
-bool SerializeActor(S& s, ActorNr& a) { return s.I32(a, 1, int32_t(kMaxActorNumber)); }
+bool SerializeActor(S& s, ActorNr& a) {
+  return s.I32(a, 1, int32_t(kMaxActorNumber));
+}
 template <class S>
-bool SerializeViewId(S& s, ViewId& v) { return s.I32(v, 1, kMaxViewId); }
+bool SerializeViewId(S& s, ViewId& v) {
+  return s.I32(v, 1, kMaxViewId);
+}
 template <class S>
 bool SerializeCode(S& s, ReturnCode& c) {
   int16_t v = int16_t(c);
@@ -152,11 +176,13 @@ struct MsgJoinLobby {
   static constexpr MsgType kType = MsgType::JoinLobby;
 };
 template <class S>
-bool Serialize(S&, MsgJoinLobby&) { return true; }
+bool Serialize(S&, MsgJoinLobby&) {
+  return true;
+}
 
 struct MsgJoinRandom {
   static constexpr MsgType kType = MsgType::JoinRandom;
-  NetProperties expected;  // each must equal a lobby-listed property of the room
+  NetProperties expected;          // each must equal a lobby-listed property of the room
   uint8_t expectedMaxPlayers = 0;  // 0 = any size
 };
 template <class S>
@@ -166,7 +192,7 @@ bool Serialize(S& s, MsgJoinRandom& m) {
 
 struct MsgCreateRoom {
   static constexpr MsgType kType = MsgType::CreateRoom;
-  std::string name;  // empty = the server chooses a unique name
+  std::string name;        // empty = the server chooses a unique name
   uint8_t maxPlayers = 0;  // 0 = kMaxPlayersPerRoom
   bool isOpen = true;
   bool isVisible = true;  // invisible rooms are never chosen by join-random
@@ -176,22 +202,25 @@ struct MsgCreateRoom {
 template <class S>
 bool Serialize(S& s, MsgCreateRoom& m) {
   return s.String(m.name, kMaxRoomNameBytes) && s.U8(m.maxPlayers, 0, uint8_t(kMaxPlayersPerRoom)) &&
-         s.Bool(m.isOpen) && s.Bool(m.isVisible) && SerializeProperties(s, m.props) &&
-         SerializeKeys(s, m.lobbyKeys);
+         s.Bool(m.isOpen) && s.Bool(m.isVisible) && SerializeProperties(s, m.props) && SerializeKeys(s, m.lobbyKeys);
 }
 
 struct MsgLeaveRoom {
   static constexpr MsgType kType = MsgType::LeaveRoom;
 };
 template <class S>
-bool Serialize(S&, MsgLeaveRoom&) { return true; }
+bool Serialize(S&, MsgLeaveRoom&) {
+  return true;
+}
 
 struct MsgSetRoomOpen {
   static constexpr MsgType kType = MsgType::SetRoomOpen;
   bool isOpen = true;
 };
 template <class S>
-bool Serialize(S& s, MsgSetRoomOpen& m) { return s.Bool(m.isOpen); }
+bool Serialize(S& s, MsgSetRoomOpen& m) {
+  return s.Bool(m.isOpen);
+}
 
 struct InstantiateBody {
   std::vector<ViewId> viewIds;  // 1..kMaxViewIdsPerObject ids of the sender's range; [0] names the object
@@ -221,7 +250,9 @@ struct DestroyBody {
   ViewId viewId = 0;  // any view of the object
 };
 template <class S>
-bool SerializeBody(S& s, DestroyBody& b) { return SerializeViewId(s, b.viewId); }
+bool SerializeBody(S& s, DestroyBody& b) {
+  return SerializeViewId(s, b.viewId);
+}
 
 struct CallBody {
   ViewId viewId = 0;
@@ -254,15 +285,17 @@ struct ClientBodyMsg {
   Body body;
 };
 template <class S, MsgType T, class Body>
-bool Serialize(S& s, ClientBodyMsg<T, Body>& m) { return SerializeBody(s, m.body); }
+bool Serialize(S& s, ClientBodyMsg<T, Body>& m) {
+  return SerializeBody(s, m.body);
+}
 
 using MsgInstantiate = ClientBodyMsg<MsgType::Instantiate, InstantiateBody>;
 using MsgDestroy = ClientBodyMsg<MsgType::Destroy, DestroyBody>;
 using MsgCall = ClientBodyMsg<MsgType::Call, CallBody>;
 using MsgState = ClientBodyMsg<MsgType::State, StateBody>;
 
-using ClientMessage = std::variant<MsgHello, MsgJoinLobby, MsgJoinRandom, MsgCreateRoom, MsgLeaveRoom,
-                                   MsgSetRoomOpen, MsgInstantiate, MsgDestroy, MsgCall, MsgState>;
+using ClientMessage = std::variant<MsgHello, MsgJoinLobby, MsgJoinRandom, MsgCreateRoom, MsgLeaveRoom, MsgSetRoomOpen,
+                                   MsgInstantiate, MsgDestroy, MsgCall, MsgState>;
 
 // ---- server -> client ----------------------------------------------------------------
 
@@ -272,7 +305,9 @@ struct MsgWelcome {
   std::string region;
 };
 template <class S>
-bool Serialize(S& s, MsgWelcome& m) { return s.U16(m.protocolVersion) && s.String(m.region, kMaxRoomNameBytes); }
+bool Serialize(S& s, MsgWelcome& m) {
+  return s.U16(m.protocolVersion) && s.String(m.region, kMaxRoomNameBytes);
+}
 
 struct MsgRefused {
   static constexpr MsgType kType = MsgType::Refused;
@@ -291,7 +326,9 @@ struct MsgLobbyJoined {
   static constexpr MsgType kType = MsgType::LobbyJoined;
 };
 template <class S>
-bool Serialize(S&, MsgLobbyJoined&) { return true; }
+bool Serialize(S&, MsgLobbyJoined&) {
+  return true;
+}
 
 template <MsgType T>
 struct FailureMsg {
@@ -300,7 +337,9 @@ struct FailureMsg {
   std::string message;
 };
 template <class S, MsgType T>
-bool Serialize(S& s, FailureMsg<T>& m) { return SerializeCode(s, m.code) && s.String(m.message, kMaxReasonBytes); }
+bool Serialize(S& s, FailureMsg<T>& m) {
+  return SerializeCode(s, m.code) && s.String(m.message, kMaxReasonBytes);
+}
 using MsgJoinRandomFailed = FailureMsg<MsgType::JoinRandomFailed>;
 using MsgCreateRoomFailed = FailureMsg<MsgType::CreateRoomFailed>;
 
@@ -310,7 +349,9 @@ struct PlayerEntry {
   bool operator==(const PlayerEntry&) const = default;
 };
 template <class S>
-bool SerializePlayer(S& s, PlayerEntry& p) { return SerializeActor(s, p.actor) && s.String(p.nickname, kMaxNicknameBytes); }
+bool SerializePlayer(S& s, PlayerEntry& p) {
+  return SerializeActor(s, p.actor) && s.String(p.nickname, kMaxNicknameBytes);
+}
 
 struct MsgRoomJoined {
   static constexpr MsgType kType = MsgType::RoomJoined;
@@ -343,7 +384,9 @@ struct MsgPlayerJoined {
   PlayerEntry player;
 };
 template <class S>
-bool Serialize(S& s, MsgPlayerJoined& m) { return SerializePlayer(s, m.player); }
+bool Serialize(S& s, MsgPlayerJoined& m) {
+  return SerializePlayer(s, m.player);
+}
 
 template <MsgType T>
 struct ActorMsg {
@@ -351,7 +394,9 @@ struct ActorMsg {
   ActorNr actor = 0;
 };
 template <class S, MsgType T>
-bool Serialize(S& s, ActorMsg<T>& m) { return SerializeActor(s, m.actor); }
+bool Serialize(S& s, ActorMsg<T>& m) {
+  return SerializeActor(s, m.actor);
+}
 using MsgPlayerLeft = ActorMsg<MsgType::PlayerLeft>;
 using MsgMasterChanged = ActorMsg<MsgType::MasterChanged>;
 
@@ -360,13 +405,17 @@ struct MsgRoomOpenChanged {
   bool isOpen = true;
 };
 template <class S>
-bool Serialize(S& s, MsgRoomOpenChanged& m) { return s.Bool(m.isOpen); }
+bool Serialize(S& s, MsgRoomOpenChanged& m) {
+  return s.Bool(m.isOpen);
+}
 
 struct MsgLeftRoom {
   static constexpr MsgType kType = MsgType::LeftRoom;
 };
 template <class S>
-bool Serialize(S&, MsgLeftRoom&) { return true; }
+bool Serialize(S&, MsgLeftRoom&) {
+  return true;
+}
 
 template <MsgType T, class Body>
 struct RelayedMsg {
@@ -375,16 +424,17 @@ struct RelayedMsg {
   Body body;
 };
 template <class S, MsgType T, class Body>
-bool Serialize(S& s, RelayedMsg<T, Body>& m) { return SerializeActor(s, m.sender) && SerializeBody(s, m.body); }
+bool Serialize(S& s, RelayedMsg<T, Body>& m) {
+  return SerializeActor(s, m.sender) && SerializeBody(s, m.body);
+}
 
 using MsgInstantiated = RelayedMsg<MsgType::Instantiated, InstantiateBody>;
 using MsgDestroyed = RelayedMsg<MsgType::Destroyed, DestroyBody>;
 using MsgCalled = RelayedMsg<MsgType::Called, CallBody>;
 using MsgStateRelayed = RelayedMsg<MsgType::StateRelayed, StateBody>;
 
-using ServerMessage =
-    std::variant<MsgWelcome, MsgRefused, MsgLobbyJoined, MsgJoinRandomFailed, MsgCreateRoomFailed, MsgRoomJoined,
-                 MsgPlayerJoined, MsgPlayerLeft, MsgMasterChanged, MsgRoomOpenChanged, MsgLeftRoom, MsgInstantiated,
-                 MsgDestroyed, MsgCalled, MsgStateRelayed>;
+using ServerMessage = std::variant<MsgWelcome, MsgRefused, MsgLobbyJoined, MsgJoinRandomFailed, MsgCreateRoomFailed,
+                                   MsgRoomJoined, MsgPlayerJoined, MsgPlayerLeft, MsgMasterChanged, MsgRoomOpenChanged,
+                                   MsgLeftRoom, MsgInstantiated, MsgDestroyed, MsgCalled, MsgStateRelayed>;
 
 }  // namespace arena::net

@@ -4,9 +4,9 @@
 
 namespace arena::net {
 
-using ActorNr = int32_t;   // 1, 2, 3 ... in join order; never reused inside a room; 0 = none
-using ViewId = int32_t;    // see NetLimits.h for the ranges; 0 = none
-using PeerId = uint32_t;   // a server-side connection handle, never reused by one server
+using ActorNr = int32_t;  // 1, 2, 3 ... in join order; never reused inside a room; 0 = none
+using ViewId = int32_t;   // see NetLimits.h for the ranges; 0 = none
+using PeerId = uint32_t;  // a server-side connection handle, never reused by one server
 
 struct Vec3 {
   float x = 0, y = 0, z = 0;

@@ -9,12 +9,18 @@ std::string ToString(const NetValue& value) {
   std::visit(
       [&out](const auto& v) {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, int32_t>) out << v;
-        else if constexpr (std::is_same_v<T, float>) out << v << "f";
-        else if constexpr (std::is_same_v<T, bool>) out << (v ? "true" : "false");
-        else if constexpr (std::is_same_v<T, std::string>) out << '"' << v << '"';
-        else if constexpr (std::is_same_v<T, Vec3>) out << '(' << v.x << ',' << v.y << ',' << v.z << ')';
-        else out << '(' << v.x << ',' << v.y << ',' << v.z << ',' << v.w << ')';
+        if constexpr (std::is_same_v<T, int32_t>)
+          out << v;
+        else if constexpr (std::is_same_v<T, float>)
+          out << v << "f";
+        else if constexpr (std::is_same_v<T, bool>)
+          out << (v ? "true" : "false");
+        else if constexpr (std::is_same_v<T, std::string>)
+          out << '"' << v << '"';
+        else if constexpr (std::is_same_v<T, Vec3>)
+          out << '(' << v.x << ',' << v.y << ',' << v.z << ')';
+        else
+          out << '(' << v.x << ',' << v.y << ',' << v.z << ',' << v.w << ')';
       },
       value);
   return out.str();

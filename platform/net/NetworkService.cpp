@@ -8,7 +8,6 @@
 
 namespace arena {
 
-
 NetworkService::NetworkService(net::NetClient& client) : client_(client) {
   client_.SetObjectFactory(this);
   if (!World::Current().Find<NetworkService>()) World::Current().Set<NetworkService>(this);
@@ -22,8 +21,8 @@ NetworkService::~NetworkService() {
 NetworkService* NetworkService::Main() { return World::Current().Find<NetworkService>(); }
 void NetworkService::MakeMain() { World::Current().Set<NetworkService>(this); }
 
-Node* NetworkService::Instantiate(const std::string& templateName, const glm::vec3& position,
-                                  const glm::quat& rotation, uint8_t group, net::NetArgs data) {
+Node* NetworkService::Instantiate(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
+                                  uint8_t group, net::NetArgs data) {
   if (!Scene::HasTemplate(templateName)) {
     Log::Warning(Str("network instantiate: no template named \"", templateName, "\""));
     return nullptr;

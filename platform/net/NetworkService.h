@@ -59,7 +59,7 @@ class NetworkService : public EngineService, public net::NetObjectFactory {
 
  private:
   net::NetClient& client_;
-  std::map<net::ViewId, Ref<Node>> nodes_;  // by object id
+  std::map<net::ViewId, Ref<Node>> nodes_;          // by object id
   std::map<net::ViewId, NetworkView*> sceneViews_;  // registered and not destroyed (they Forget() first)
   Node* lastCreated_ = nullptr;
 };

@@ -14,7 +14,6 @@
 namespace arena {
 namespace {
 
-
 const glm::vec4 kStaticColor(0.55f, 0.7f, 1.0f, 1.0f);
 const glm::vec4 kBodyColor(0.2f, 1.0f, 0.35f, 1.0f);
 const glm::vec4 kTriggerColor(1.0f, 0.8f, 0.1f, 1.0f);
@@ -23,7 +22,8 @@ const glm::vec4 kTriggerColor(1.0f, 0.8f, 0.1f, 1.0f);
 int GroupOf(const btCollisionObject* o) {
   if (o->getUserIndex() == kKindBody) return static_cast<const BodyProxy*>(o->getUserPointer())->rb->collisionGroup;
   if (o->getUserIndex() == kKindCollider)
-    if (const BodyProxy* body = static_cast<const ColliderProxy*>(o->getUserPointer())->body) return body->rb->collisionGroup;
+    if (const BodyProxy* body = static_cast<const ColliderProxy*>(o->getUserPointer())->body)
+      return body->rb->collisionGroup;
   return 0;
 }
 
@@ -81,7 +81,9 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::ShapeDesc& d, const 
   return std::make_unique<btSphereShape>(0.5f);
 }
 
-bool SameScale(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-5f))); }
+bool SameScale(const glm::vec3& a, const glm::vec3& b) {
+  return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-5f)));
+}
 
 bool Live(const Component* c) { return c && c->IsActiveAndEnabled(); }
 
@@ -344,8 +346,9 @@ void PhysicsWorldImpl::SyncBodyPose(BodyProxy& b) {
   for (ColliderProxy* c : b.built) {
     if (c->node->PoseVersion() == c->poseVersion) continue;
     c->poseVersion = c->node->PoseVersion();
-    const btTransform local = b.rb->kinematic_ && b.kinematicMove ? b.kinematicTarget.inverse() * ColliderPose(c->node, c->desc.center)
-                                                                 : toBody * ColliderPose(c->node, c->desc.center);
+    const btTransform local = b.rb->kinematic_ && b.kinematicMove
+                                  ? b.kinematicTarget.inverse() * ColliderPose(c->node, c->desc.center)
+                                  : toBody * ColliderPose(c->node, c->desc.center);
     const btTransform& old = b.compound->getChildTransform(c->childIndex);
     if ((old.getOrigin() - local.getOrigin()).length2() < 1e-10f &&
         std::abs(old.getRotation().dot(local.getRotation())) > 1.0f - 1e-7f)
@@ -473,7 +476,9 @@ void PhysicsWorldImpl::PostTick() {
     const bool was = std::binary_search(inContact.begin(), inContact.end(), t.key);
     if (!was && t.distance >= 0.0f) continue;
     nextContact.push_back(t.key);
-    if (!was) events.push_back({Ref<Collider>(t.a->collider), Ref<Collider>(t.b->collider), t.a->desc.trigger || t.b->desc.trigger});
+    if (!was)
+      events.push_back(
+          {Ref<Collider>(t.a->collider), Ref<Collider>(t.b->collider), t.a->desc.trigger || t.b->desc.trigger});
   }
   inContact.swap(nextContact);
 }
@@ -649,7 +654,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
   OverlapCallback cb(&probe, *impl_, triggers);
   impl_->world->contactTest(&probe, cb);
-  std::sort(cb.found.begin(), cb.found.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; });
+  std::sort(cb.found.begin(), cb.found.end(),
+            [](const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; });
   cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
   for (ColliderProxy* c : cb.found) out.push_back(c->collider);
   return out;

@@ -1,7 +1,7 @@
 #pragma once
 // Private to platform/physics: the Bullet side of the world. Game code never sees this.
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <utility>

@@ -82,14 +82,14 @@ class Rigidbody final : public Component {
   friend class PhysicsWorld;
   friend struct PhysicsWorldImpl;
   BodyProxy* proxy_ = nullptr;  // owned by the world while registered
-  glm::vec3 velocity_{0.0f};        // used while not in a world
+  glm::vec3 velocity_{0.0f};    // used while not in a world
   glm::vec3 angularVelocity_{0.0f};
   // Gathered for the next pre-tick, where a tick of length dt adds
   // force x dt / mass + acceleration x dt + instant to the velocity (angular likewise,
   // through the inverse inertia for torques and angular impulses).
   glm::vec3 pendingForce_{0.0f};
   glm::vec3 pendingAcceleration_{0.0f};
-  glm::vec3 pendingInstant_{0.0f};         // impulse / mass + velocity changes
+  glm::vec3 pendingInstant_{0.0f};  // impulse / mass + velocity changes
   glm::vec3 pendingTorque_{0.0f};
   glm::vec3 pendingAngularImpulse_{0.0f};
   glm::vec3 pendingAngularAcceleration_{0.0f};

@@ -10,7 +10,7 @@ namespace {
 
 // Each world (each game client) has its own in-memory store and its own installed one.
 struct InMemoryPrefs {
-    std::unique_ptr<PrefsStore> store = PrefsStore::CreateInMemory();
+  std::unique_ptr<PrefsStore> store = PrefsStore::CreateInMemory();
 };
 
 }  // namespace
@@ -18,13 +18,13 @@ struct InMemoryPrefs {
 void Prefs::Install(PrefsStore* store) { arena::World::Current().Set<PrefsStore>(store); }
 
 void Prefs::Uninstall(const PrefsStore* store) {
-    if (store) arena::World::ClearEverywhere<PrefsStore>(store);
+  if (store) arena::World::ClearEverywhere<PrefsStore>(store);
 }
 
 PrefsStore& Prefs::Current() {
-    arena::World& world = arena::World::Current();
-    if (PrefsStore* installed = world.Find<PrefsStore>()) return *installed;
-    return *world.State<InMemoryPrefs>().store;
+  arena::World& world = arena::World::Current();
+  if (PrefsStore* installed = world.Find<PrefsStore>()) return *installed;
+  return *world.State<InMemoryPrefs>().store;
 }
 
 int Prefs::GetInt(const std::string& key) { return Current().GetInt(key); }

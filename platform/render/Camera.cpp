@@ -80,8 +80,7 @@ Camera::Ray Camera::ScreenPointToRay(const glm::vec2& pixel) const {
 
 std::vector<Camera*> Camera::AllInDrawOrder() {
   std::vector<Camera*> cams = FindAll<Camera>();
-  cams.erase(std::remove_if(cams.begin(), cams.end(), [](Camera* c) { return !c->IsActiveAndEnabled(); }),
-             cams.end());
+  cams.erase(std::remove_if(cams.begin(), cams.end(), [](Camera* c) { return !c->IsActiveAndEnabled(); }), cams.end());
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return cams;
 }

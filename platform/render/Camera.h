@@ -26,17 +26,18 @@ class Camera : public Component {
     glm::vec3 At(float distance) const { return origin + direction * distance; }
   };
 
-  float fieldOfView = 60.0f;     // vertical, degrees [Limits: 1 <= value <= 179]
+  float fieldOfView = 60.0f;  // vertical, degrees [Limits: 1 <= value <= 179]
   bool orthographic = false;
-  float orthographicSize = 5.0f;  // half the view height in world units; negative turns the picture upside down (180 degrees)
+  float orthographicSize =
+      5.0f;  // half the view height in world units; negative turns the picture upside down (180 degrees)
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height in 0-1 of the target, top-left origin
   ClearFlags clearFlags = ClearFlags::Color;
   glm::vec4 backgroundColor{0.42f, 0.6f, 0.82f, 1.0f};
-  float depth = 0.0f;             // lower draws first
-  int cullingMask = ~0;           // bit n set: draws nodes of layer n
-  TextureId targetTexture = 0;    // 0: the window
+  float depth = 0.0f;               // lower draws first
+  int cullingMask = ~0;             // bit n set: draws nodes of layer n
+  TextureId targetTexture = 0;      // 0: the window
   bool allowPostProcessing = true;  // the scene's post-processing volume applies to this camera
   bool allowShadows = true;
 

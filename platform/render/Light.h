@@ -14,7 +14,7 @@ class Light : public Component {
  public:
   glm::vec3 color{1.0f, 0.96f, 0.88f};
   float intensity = 1.0f;
-  bool shadows = true;         // casts shadows (when RenderSettings allow them)
+  bool shadows = true;           // casts shadows (when RenderSettings allow them)
   float shadowStrength = 0.75f;  // 0: no darkening, 1: shadowed parts get ambient light only
   float shadowBias = 0.0015f;
 

@@ -14,8 +14,8 @@ struct Material {
   glm::vec4 color{1.0f};
   glm::vec3 emissive{0.0f};
   bool transparent = false;
-  bool unlit = false;       // colour as is: no light, no shadow (sky, icons on the mini-map)
-  TextureId texture = 0;    // 0: none
+  bool unlit = false;     // colour as is: no light, no shadow (sky, icons on the mini-map)
+  TextureId texture = 0;  // 0: none
 
   bool IsTransparent() const { return transparent || color.a < 0.999f; }
 };

@@ -28,7 +28,7 @@ class PostProcessor {
     float nearPlane = 0.3f;
     float farPlane = 1000.0f;
     bool orthographic = false;
-    glm::mat4 reproject{1.0f};  // this frame's clip space -> last frame's (motion blur)
+    glm::mat4 reproject{1.0f};                  // this frame's clip space -> last frame's (motion blur)
     const PostProcessVolume* volume = nullptr;  // nullptr: copy only
   };
   struct Output {

@@ -98,8 +98,10 @@ void RenderService::Render() {
     int w = 0, h = 0;
     const auto px = ReadFrame(&w, &h);
     std::string error;
-    if (!Screenshot::WritePng(pendingShot_, w, h, px, &error)) shotError_ = error;
-    else Log::Info("screenshot " + pendingShot_);
+    if (!Screenshot::WritePng(pendingShot_, w, h, px, &error))
+      shotError_ = error;
+    else
+      Log::Info("screenshot " + pendingShot_);
     pendingShot_.clear();
     shotDone_ = true;
   }

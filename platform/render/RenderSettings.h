@@ -12,7 +12,7 @@ class RenderSettings {
   static inline glm::vec3 ambientColor{0.42f, 0.45f, 0.52f};
   static inline bool fog = true;
   static inline glm::vec3 fogColor{0.62f, 0.72f, 0.85f};
-  static inline float fogStart = 40.0f;   // world units from the camera
+  static inline float fogStart = 40.0f;  // world units from the camera
   static inline float fogEnd = 160.0f;
   static inline Shadows shadows = Shadows::All;
   static inline float shadowDistance = 60.0f;  // shadows are drawn up to this far from the camera

@@ -86,7 +86,7 @@ struct Renderer::Impl {
   GLuint whiteTexture = 0, dotTexture = 0;
   GLuint shadowTexture = 0, shadowFbo = 0;
   int shadowResolution = 0;
-  GLuint dynVao = 0, dynVbo = 0;            // billboards and lines
+  GLuint dynVao = 0, dynVbo = 0;  // billboards and lines
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::unordered_map<TextureId, GpuTexture> textures;
@@ -308,8 +308,8 @@ const GpuMesh* Renderer::Impl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->Vertices().size() * sizeof(Mesh::Vertex)), mesh->Vertices().data(),
                  GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->Indices().size() * sizeof(uint32_t)),
-                 mesh->Indices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->Indices().size() * sizeof(uint32_t)), mesh->Indices().data(),
+                 GL_STATIC_DRAW);
     g.version = mesh->Version();
     g.count = GLsizei(mesh->Indices().size());
   }
@@ -490,8 +490,8 @@ glm::mat4 Renderer::Impl::LightViewProjection(const Camera& camera, const Light&
   // Fit a sphere round the part of the camera's view volume that gets shadows.
   const float n = std::max(camera.nearClipPlane, 1e-3f);
   const float f = std::clamp(RenderSettings::shadowDistance, n + 0.1f, std::max(camera.farClipPlane, n + 0.1f));
-  const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)),
-                                               camera.Aspect(), n, f);
+  const glm::mat4 proj =
+      glm::perspectiveLH_NO(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), camera.Aspect(), n, f);
   const glm::mat4 lens = camera.orthographic ? [&] {
     const float h = std::abs(camera.orthographicSize), a = camera.Aspect();
     return glm::orthoLH_NO(-h * a, h * a, -h, h, n, f);

@@ -28,8 +28,8 @@ class Renderer {
     int drawCalls = 0;
     int triangles = 0;
     int cameras = 0;
-    int meshesDrawn = 0;     // scene pass, after culling, all cameras
-    int shadowCasters = 0;   // shadow pass, all cameras
+    int meshesDrawn = 0;         // scene pass, after culling, all cameras
+    int shadowCasters = 0;       // shadow pass, all cameras
     double cpuMilliseconds = 0;  // CPU time spent in RenderFrame (GL calls queued, not waited for)
   };
 

@@ -5,7 +5,7 @@ extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
-extern const char* const kColorVertex;     // position + colour (debug lines), position + uv + colour (billboards)
+extern const char* const kColorVertex;  // position + colour (debug lines), position + uv + colour (billboards)
 extern const char* const kTexturedFragment;
 extern const char* const kUiVertex;
 extern const char* const kFullscreenVertex;

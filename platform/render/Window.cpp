@@ -1,7 +1,7 @@
 #include "platform/render/Window.h"
 
-#include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 
@@ -16,7 +16,10 @@ namespace {
 // backend then opens the window. Unless the user chose a backend, the others are tried
 // in their usual order without it.
 void SkipUnreachableWayland() {
-  const auto set = [](const char* name) { const char* v = SDL_getenv(name); return v && *v; };
+  const auto set = [](const char* name) {
+    const char* v = SDL_getenv(name);
+    return v && *v;
+  };
   if (set("SDL_VIDEODRIVER") || set("WAYLAND_DISPLAY") || set("XDG_RUNTIME_DIR")) return;
   std::string drivers;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
@@ -53,8 +56,8 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string* erro
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int width = std::clamp(options.width, 64, 16384), height = std::clamp(options.height, 64, 16384);
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                flags);
+  w->window_ =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!w->window_) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -79,7 +82,8 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string* erro
     SDL_GL_SetSwapInterval(0);
   }
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  Log::Info("window: " + w->glVersion_ + " on " + (renderer ? renderer : "?") + " (" + SDL_GetCurrentVideoDriver() + ")");
+  Log::Info("window: " + w->glVersion_ + " on " + (renderer ? renderer : "?") + " (" + SDL_GetCurrentVideoDriver() +
+            ")");
   return w;
 }
 

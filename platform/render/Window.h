@@ -14,7 +14,7 @@ namespace arena {
 class Window {
  public:
   struct Options {
-    int width = 1280;   // [Limits: 64..16384]
+    int width = 1280;  // [Limits: 64..16384]
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;

@@ -88,8 +88,7 @@ float Font::Advance(char32_t cp, float size) const {
 }
 
 float Font::Kerning(char32_t left, char32_t right, float size) const {
-  return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, GlyphIndex(left), GlyphIndex(right))) *
-         Scale(size);
+  return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, GlyphIndex(left), GlyphIndex(right))) * Scale(size);
 }
 
 Font::Bitmap Font::Rasterize(char32_t cp, float pixelSize) const {

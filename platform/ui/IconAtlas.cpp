@@ -49,11 +49,13 @@ const std::vector<vec2>& ArrowHead() {
   return points;
 }
 const std::vector<vec2>& GemOutline() {
-  static const std::vector<vec2> points = {{-0.5f, -0.62f}, {0.5f, -0.62f}, {0.92f, -0.18f}, {0, 0.9f}, {-0.92f, -0.18f}};
+  static const std::vector<vec2> points = {
+      {-0.5f, -0.62f}, {0.5f, -0.62f}, {0.92f, -0.18f}, {0, 0.9f}, {-0.92f, -0.18f}};
   return points;
 }
 const std::vector<vec2>& SwordBlade() {
-  static const std::vector<vec2> points = {{0, -1.12f}, {0.13f, -0.92f}, {0.13f, 0.28f}, {-0.13f, 0.28f}, {-0.13f, -0.92f}};
+  static const std::vector<vec2> points = {
+      {0, -1.12f}, {0.13f, -0.92f}, {0.13f, 0.28f}, {-0.13f, 0.28f}, {-0.13f, -0.92f}};
   return points;
 }
 const std::vector<vec2>& PlayTriangle() {
@@ -99,16 +101,15 @@ float Shade(IconAtlas::Icon icon, vec2 p) {
     }
     case I::Sword: {
       const vec2 q = Rotate(p, -kPi / 4);  // the sword points to the top-right corner
-      if (InPolygon(q, SwordBlade()))
-        return q.x < 0 ? 1.0f : 0.8f;
+      if (InPolygon(q, SwordBlade())) return q.x < 0 ? 1.0f : 0.8f;
       if (InBox(q, {0, 0.36f}, {0.42f, 0.075f})) return 0.75f;
       if (InBox(q, {0, 0.6f}, {0.075f, 0.18f})) return 0.6f;
       return InDisc(q, {0, 0.84f}, 0.13f) ? 0.75f : -1;
     }
     case I::Shield: {
-      static const std::vector<vec2> shape = {{-0.8f, -0.86f}, {0.8f, -0.86f}, {0.8f, 0.05f},  {0.62f, 0.46f},
-                                              {0.32f, 0.76f},  {0, 0.96f},     {-0.32f, 0.76f}, {-0.62f, 0.46f},
-                                              {-0.8f, 0.05f}};
+      static const std::vector<vec2> shape = {{-0.8f, -0.86f}, {0.8f, -0.86f},  {0.8f, 0.05f},
+                                              {0.62f, 0.46f},  {0.32f, 0.76f},  {0, 0.96f},
+                                              {-0.32f, 0.76f}, {-0.62f, 0.46f}, {-0.8f, 0.05f}};
       if (!InPolygon(p, shape)) return -1;
       return p.x < 0 ? 1.0f : 0.8f;
     }
@@ -137,8 +138,8 @@ float Shade(IconAtlas::Icon icon, vec2 p) {
   return -1;
 }
 
-constexpr const char* kNames[] = {"none", "circle", "rounded-rect", "arrow", "star",  "coin",  "gem",  "lock",
-                                  "sword", "shield", "gear",        "pause", "play", "close", "plus", "check"};
+constexpr const char* kNames[] = {"none",  "circle", "rounded-rect", "arrow", "star", "coin",  "gem",  "lock",
+                                  "sword", "shield", "gear",         "pause", "play", "close", "plus", "check"};
 
 }  // namespace
 

@@ -15,7 +15,21 @@ class IconAtlas {
  public:
   enum class Icon : uint8_t {
     None,  // no icon: the image's own texture (or plain colour)
-    Circle, RoundedRect, Arrow, Star, Coin, Gem, Lock, Sword, Shield, Gear, Pause, Play, Close, Plus, Check,
+    Circle,
+    RoundedRect,
+    Arrow,
+    Star,
+    Coin,
+    Gem,
+    Lock,
+    Sword,
+    Shield,
+    Gear,
+    Pause,
+    Play,
+    Close,
+    Plus,
+    Check,
   };
   static constexpr int kIconCount = 15;
   static constexpr int kCell = 128;

@@ -32,7 +32,10 @@ class RectTransform : public Component {
   glm::vec2 SizeDelta() const { return sizeDelta_; }
   void SetAnchorMin(glm::vec2 a) { anchorMin_ = a; }
   void SetAnchorMax(glm::vec2 a) { anchorMax_ = a; }
-  void SetAnchors(glm::vec2 min, glm::vec2 max) { anchorMin_ = min; anchorMax_ = max; }
+  void SetAnchors(glm::vec2 min, glm::vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  }
   void SetPivot(glm::vec2 p) { pivot_ = p; }
   void SetAnchoredPosition(glm::vec2 p) { anchoredPosition_ = p; }
   void SetSizeDelta(glm::vec2 s) { sizeDelta_ = s; }

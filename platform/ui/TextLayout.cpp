@@ -86,4 +86,3 @@ float TextLayout::Width() const {
 }
 
 }  // namespace arena
-

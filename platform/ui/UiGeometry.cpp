@@ -46,8 +46,8 @@ void UiGeometry::AddQuad(const UiRect& r, glm::vec2 uvMin, glm::vec2 uvMax, cons
   for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) b.indices.push_back(base + i);
 }
 
-void UiGeometry::AddFan(const std::vector<glm::vec2>& points, const std::vector<glm::vec2>& uvs,
-                        const glm::vec4& color, Texture texture) {
+void UiGeometry::AddFan(const std::vector<glm::vec2>& points, const std::vector<glm::vec2>& uvs, const glm::vec4& color,
+                        Texture texture) {
   if (points.size() < 3 || uvs.size() != points.size() || color.a <= 0) return;
   Batch& b = Target(texture);
   const auto base = static_cast<uint32_t>(b.vertices.size());

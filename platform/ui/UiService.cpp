@@ -78,9 +78,7 @@ UiService::UiService(bool drawWithRenderer) {
   if (drawWithRenderer) bridge_ = std::make_unique<UiRenderBridge>(*this);
 }
 
-UiService::~UiService() {
-  SetFocus(nullptr);
-}
+UiService::~UiService() { SetFocus(nullptr); }
 
 UiService* UiService::Current() {
   Engine* engine = Engine::Current();
@@ -130,8 +128,7 @@ Node* UiService::Raycast(glm::vec2 windowPixels) const {
   const auto canvases = ScreenCanvases();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     const Canvas* c = *it;
-    if (const Node* hit = HitNode(c->GetNode(), c->ScreenToCanvas(windowPixels), true))
-      return const_cast<Node*>(hit);
+    if (const Node* hit = HitNode(c->GetNode(), c->ScreenToCanvas(windowPixels), true)) return const_cast<Node*>(hit);
   }
   return nullptr;
 }
@@ -281,8 +278,7 @@ void UiService::BuildGeometry(UiGeometry& out, glm::ivec2 windowSize, const glm:
     if (c->IsActiveAndEnabled()) DrawCanvas(out, *c, windowSize, cameraView);
 }
 
-void UiService::DrawCanvas(UiGeometry& out, const Canvas& canvas, glm::ivec2 windowSize,
-                           const glm::mat4& view) const {
+void UiService::DrawCanvas(UiGeometry& out, const Canvas& canvas, glm::ivec2 windowSize, const glm::mat4& view) const {
   if (canvas.Mode() == Canvas::RenderMode::World) {
     out.BeginCanvas(canvas.CanvasToWorld(view), true);
     DrawNode(out, canvas.GetNode(), 1.0f, 1.0f, nullptr, false);

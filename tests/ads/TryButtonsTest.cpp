@@ -147,7 +147,7 @@ TEST_F(TryButtonsTest, PromotionPanel_ShowsTheNextCoverEachTime) {
     int next;
   };
   const Case cases[] = {
-      {"", 0, 19, 0},     // first run: the last of the 20 covers, then back to 0
+      {"", 0, 19, 0},      // first run: the last of the 20 covers, then back to 0
       {"OK", 17, 17, 19},  // entry 18 is skipped
       {"OK", 19, 19, 0},
       {"OK", 4, 4, 5},

@@ -22,10 +22,10 @@ TEST(ScreenshotTarget, RefusedBeforeTheRunWhenThePictureCannotBeWritten) {
     const char* reason;
   };
   const Case cases[] = {
-      {"", true, true, ""},                                         // none asked for
-      {(dir / "a.png").string(), false, true, ""},                  // windowed, folder exists
-      {"a.png", false, true, ""},                                   // the current folder
-      {(dir / "a.png").string(), true, false, "headless"},          // nothing is drawn
+      {"", true, true, ""},                                 // none asked for
+      {(dir / "a.png").string(), false, true, ""},          // windowed, folder exists
+      {"a.png", false, true, ""},                           // the current folder
+      {(dir / "a.png").string(), true, false, "headless"},  // nothing is drawn
       {(dir / "missing" / "a.png").string(), false, false, "does not exist"},
       {(dir / "folder").string(), false, false, "is a folder"},
   };

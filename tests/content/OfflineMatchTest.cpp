@@ -1,10 +1,10 @@
 // Offline matches on the real arena, played by nobody: the enemies must do their part.
 #include <algorithm>
 
+#include "RealScene.h"
 #include "fighters/Player.h"
 #include "match/offline/Enemy.h"
 #include "match/offline/ProtectObject.h"
-#include "RealScene.h"
 
 namespace arena::test {
 namespace {

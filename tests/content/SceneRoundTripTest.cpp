@@ -1,7 +1,7 @@
 // Going back and forth between the menu and a match leaves nothing behind: textures
 // (render targets above all), nodes and components stay at the count of the first visit.
-#include "platform/render/Textures.h"
 #include "RealScene.h"
+#include "platform/render/Textures.h"
 
 namespace arena::test {
 namespace {

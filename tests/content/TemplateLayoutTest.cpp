@@ -34,8 +34,8 @@ TEST(TemplateLayout, EveryTemplateBuildsAndHoldsItsLayout) {
   SaveData::SeedMainMenu();
   client.LoadScene("GameplayOffline");  // templates are built into a live match, as the game does
   std::vector<std::string> asserts;
-  const AssertHandler previous = SetAssertHandler(
-      [&](const char*, const char*, int, const std::string& message) { asserts.push_back(message); });
+  const AssertHandler previous =
+      SetAssertHandler([&](const char*, const char*, int, const std::string& message) { asserts.push_back(message); });
 
   const std::vector<std::string> names = Scene::TemplateNames();
   ASSERT_GT(names.size(), 24u);  // twelve fighters twice, enemies, effects, props

@@ -1,10 +1,10 @@
 // The touch layouts of a real offline match: the RUN and turn buttons by default; with the
 // stick layout chosen, a thumb stick in their place runs the fighter forward and turns it.
+#include "RealScene.h"
 #include "fighters/Player.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
-#include "RealScene.h"
 #include "save/TouchLayout.h"
 
 namespace arena::test {

@@ -62,8 +62,7 @@ class RecordingView : public Component, public FighterNetwork {
   // Time of the first "SetBoolAnimator" that raised `parameter`; -1 if none.
   float Raised(const std::string& parameter) const {
     for (const Sent& s : sent)
-      if (s.method == "SetBoolAnimator" && std::get<std::string>(s.args[1]) == parameter &&
-          std::get<bool>(s.args[2]))
+      if (s.method == "SetBoolAnimator" && std::get<std::string>(s.args[1]) == parameter && std::get<bool>(s.args[2]))
         return s.at;
     return -1;
   }
@@ -183,10 +182,10 @@ TEST(BotSkill, RatingMapsToSkillAndThePlainRulesSitInTheMiddle) {
 // qualifying fighter, the next the nearest; the dead and its own side never qualify.
 TEST_F(BotBrainTest, Target_FirstTheFarthestThenTheNearestOfAnotherSideAlive) {
   AI* bot = Bot({0, 0, 10});
-  Player* near = Other({0, 0, 28});       // 18 away
-  Player* far = Other({-20, 0, 28});      // about 27 away
-  Other({4, 0, 10}, 1);                   // its own side, 4 away
-  Player* dead = Other({0, 0, 14}, 2);    // 4 away, dead
+  Player* near = Other({0, 0, 28});     // 18 away
+  Player* far = Other({-20, 0, 28});    // about 27 away
+  Other({4, 0, 10}, 1);                 // its own side, 4 away
+  Player* dead = Other({0, 0, 14}, 2);  // 4 away, dead
   Frames(2);
   dead->isDeath = true;
   Seconds(0.55f);
@@ -215,7 +214,7 @@ TEST_F(BotBrainTest, Home_PassiveDistanceTableAndProactiveChase) {
   struct Case {
     const char* what;
     AI::Type phase;
-    glm::vec3 home;      // the bot stands at (0, 0, 20)
+    glm::vec3 home;  // the bot stands at (0, 0, 20)
     glm::vec3 fighter;
     bool toTarget;
     bool inReach;
@@ -225,10 +224,18 @@ TEST_F(BotBrainTest, Home_PassiveDistanceTableAndProactiveChase) {
       {"target 20 away, home 10 away: the target", AI::Type::Passive, {-10, 0, 20}, {20, 0, 20}, true, false},
       {"home 40 away (outer ring): home", AI::Type::Passive, {0, 0, -20}, {20, 0, 20}, false, false},
       {"home 52 away (leash), target in reach: home", AI::Type::Passive, {-30, 0, -22}, {10, 0, 20}, false, false},
-      {"home 40 away, target in reach: home, then it holds to strike", AI::Type::Passive, {0, 0, -20},
-       {12, 0, 20}, false, true},
-      {"target 12 away, home where it stands: it holds to strike", AI::Type::Passive, {0, 0, 20}, {12, 0, 20},
-       false, true},
+      {"home 40 away, target in reach: home, then it holds to strike",
+       AI::Type::Passive,
+       {0, 0, -20},
+       {12, 0, 20},
+       false,
+       true},
+      {"target 12 away, home where it stands: it holds to strike",
+       AI::Type::Passive,
+       {0, 0, 20},
+       {12, 0, 20},
+       false,
+       true},
       {"Proactive, home 40 away: the target", AI::Type::Proactive, {0, 0, -20}, {30, 0, 20}, true, false},
   };
   for (const Case& c : cases) {

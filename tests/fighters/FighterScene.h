@@ -125,7 +125,8 @@ class FighterScene : public ::testing::Test {
   // A fighter from the real templates at a pose; its start runs in the next frame.
   Player* Spawn(int idCharacter, glm::vec3 position = glm::vec3(0.0f), int idPlayer = 0, bool isAI = false,
                 float yaw = 0.0f) {
-    const std::string name = isAI ? FighterTemplates::AITemplate(idCharacter) : FighterTemplates::PlayerTemplate(idCharacter);
+    const std::string name =
+        isAI ? FighterTemplates::AITemplate(idCharacter) : FighterTemplates::PlayerTemplate(idCharacter);
     Node* node = Scene::Instantiate(name, position, EulerToQuat({0, yaw, 0}));
     Player* p = node->GetComponent<Player>();
     p->idPlayer = idPlayer;

@@ -110,9 +110,8 @@ TEST_F(EndOfMatchTest, LevelResult_NextAfterAWinRetryAfterALossStarsByTheResult)
     EXPECT_EQ(Shown("MatchCanvas/LevelResult/Window/Retry"), !win);
     int lit = 0;
     for (int i = 0; i < 3; ++i) {
-      const glm::vec4 c = Scene::Find("MatchCanvas/LevelResult/Window/Stars/Star" + std::to_string(i))
-                              ->GetComponent<Image>()
-                              ->Color();
+      const glm::vec4 c =
+          Scene::Find("MatchCanvas/LevelResult/Window/Stars/Star" + std::to_string(i))->GetComponent<Image>()->Color();
       lit += c.r > 0.9f ? 1 : 0;
     }
     EXPECT_EQ(lit, win ? 3 : 0) << "no fighter in this scene: a win counts as unhurt";

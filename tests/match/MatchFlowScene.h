@@ -11,6 +11,7 @@
 #include "fighters/Player.h"
 #include "match/EndGamePanel.h"
 #include "match/GameManager.h"
+#include "offline/OfflineWorld.h"
 #include "platform/anim/AnimationService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -20,7 +21,6 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Label.h"
-#include "offline/OfflineWorld.h"
 
 namespace arena::test {
 

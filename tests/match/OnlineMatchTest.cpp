@@ -100,8 +100,8 @@ class FakeLink : public Component, public OnlineMatchLink {
   }
   void SpawnAI(int idPlayer, int character, const std::string& name, int slot) override {
     bots.push_back({idPlayer, character, slot, name, now});
-    Node* n = Scene::Instantiate(FighterTemplates::AITemplate(character), {3.0f * static_cast<float>(bots.size()), 0, 8},
-                                 glm::quat(1, 0, 0, 0));
+    Node* n = Scene::Instantiate(FighterTemplates::AITemplate(character),
+                                 {3.0f * static_cast<float>(bots.size()), 0, 8}, glm::quat(1, 0, 0, 0));
     Player* p = n->GetComponent<Player>();
     p->idPlayer = idPlayer;
     p->namePlayer = name;

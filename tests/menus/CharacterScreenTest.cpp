@@ -117,9 +117,10 @@ TEST_F(CharacterScreenTest, Page_PricesAndButtonsFollowTheBalances) {
   for (int id : {6, 7, 11}) {
     EXPECT_FALSE(EntryButton(id, "BuyMoney")->Interactable()) << id;
     EXPECT_FALSE(EntryButton(id, "BuyGem")->Interactable()) << id;
-    EXPECT_EQ(Text(("Canvas/CharacterPage/Window/Grid/Character" + std::to_string(id) + "/Buttons/BuyGem/Face/Price")
-                       .c_str()),
-              "200");
+    EXPECT_EQ(
+        Text(
+            ("Canvas/CharacterPage/Window/Grid/Character" + std::to_string(id) + "/Buttons/BuyGem/Face/Price").c_str()),
+        "200");
   }
   // The owned character 0 shows its owned markers.
   EXPECT_TRUE(Active("Canvas/CharacterPage/Window/Grid/Character0/Buttons/BuyMoney/Face/Owned"));
@@ -148,8 +149,7 @@ TEST_F(CharacterScreenTest, Page_BuyWithGemsOrMoneySelectsTheCharacter) {
   OpenPage();
   EntryButton(5, "BuyGem")->Click();  // not interactable: nothing happens
   EXPECT_EQ(Prefs::GetString("CharacterIsOwned5"), "");
-  CharacterInPage* entry =
-      Scene::Find("Canvas/CharacterPage/Window/Grid/Character5")->GetComponent<CharacterInPage>();
+  CharacterInPage* entry = Scene::Find("Canvas/CharacterPage/Window/Grid/Character5")->GetComponent<CharacterInPage>();
   entry->ButtonBuyCharacter(1);  // too few gems changes nothing even when called
   EXPECT_EQ(Prefs::GetString("CharacterIsOwned5"), "");
   EXPECT_EQ(Prefs::GetInt("Gem"), 199);

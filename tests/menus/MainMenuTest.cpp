@@ -132,7 +132,7 @@ TEST_F(MenuTest, TrialSweep_CoversIds0To21AndEndsTrialsAcrossMidnightEarly) {
   Prefs::SetInt("TimeIDTry5", 86390);
   Prefs::SetInt("TimeIDTry20", 86390);
   Prefs::SetInt("TimeIDTry22", 86390);  // outside the sweep
-  clockSeconds = 10;  // the absolute difference is 86380
+  clockSeconds = 10;                    // the absolute difference is 86380
   Frames(70);
   EXPECT_EQ(Prefs::GetInt("TimeIDTry5"), -1);
   EXPECT_EQ(Prefs::GetInt("TimeIDTry20"), -1);

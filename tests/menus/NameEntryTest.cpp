@@ -1,7 +1,7 @@
 // The name entry of the first start: a name of 3 to 12 characters is taken whole; a
 // shorter or longer one is refused with the reason on the panel, never cut to fit.
-#include "menus/CreatorPlayername.h"
 #include "MenuTestScene.h"
+#include "menus/CreatorPlayername.h"
 #include "platform/ui/InputField.h"
 #include "save/PrefsKeys.h"
 

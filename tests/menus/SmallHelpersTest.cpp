@@ -15,8 +15,8 @@ TEST_F(MenuTest, NameEntry_AcceptsThreeToTwelveCharacters) {
     std::string name;
     bool accepted;
   };
-  const Case cases[] = {{"Al", false},           {"Ali", true},   {"TwelveLetter", true},
-                        {"ThirteenChars", false}, {"Жанна", true}, {"😀😀😀😀😀😀", true},  // 12 UTF-16 units
+  const Case cases[] = {{"Al", false},     {"Ali", true},    {"TwelveLetter", true}, {"ThirteenChars", false},
+                        {"Жанна", true},   {"😀😀😀😀😀😀", true},  // 12 UTF-16 units
                         {"😀😀😀😀😀😀😀", false}};
   for (const Case& c : cases) {
     Prefs::DeleteAll();

@@ -12,13 +12,13 @@
 #include <glm/glm.hpp>
 
 #include "fighters/Player.h"
-#include "platform/physics/Rigidbody.h"
 #include "match/GameManager.h"
 #include "platform/core/Node.h"
+#include "platform/net/NetMessages.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
 #include "save/PrefsKeys.h"
 #include "save/SaveData.h"
-#include "platform/net/NetMessages.h"
 #include "server/RoomServer.h"
 #include "tests/support/GameClients.h"
 
@@ -26,12 +26,12 @@ namespace arena::test {
 
 struct FollowResult {
   bool met = false;
-  float meanError = 0, p95Error = 0;       // to the owner at the same moment, metres
+  float meanError = 0, p95Error = 0;          // to the owner at the same moment, metres
   float meanPathError = 0, p95PathError = 0;  // to the nearest point of the path run, metres
-  float finalError = 0;                    // 1.5 s after the owner stopped
-  float runSpeed = 0;                      // metres per second
-  double stateBytesPerSecond = 0;          // the owner's stream messages as they reach the server
-  double callBytesPerSecond = 0;           // the owner's calls in the same time
+  float finalError = 0;                       // 1.5 s after the owner stopped
+  float runSpeed = 0;                         // metres per second
+  double stateBytesPerSecond = 0;             // the owner's stream messages as they reach the server
+  double callBytesPerSecond = 0;              // the owner's calls in the same time
 };
 
 inline float Percentile(std::vector<float> v, float p) {

@@ -78,7 +78,8 @@ class OnlineMatch : public ::testing::Test {
     return std::nullopt;
   }
   static Player* Main(GameClient& c) {
-    return c.With([]() -> Player* { return GameManager::Instance ? GameManager::Instance->mainPlayer.Get() : nullptr; });
+    return c.With(
+        []() -> Player* { return GameManager::Instance ? GameManager::Instance->mainPlayer.Get() : nullptr; });
   }
   // On c, the copy of the fighter called name.
   static Player* Copy(GameClient& c, const std::string& name) {
@@ -269,8 +270,9 @@ TEST(RemoteCopy, FollowsItsOwnerUnderLatencyAndLossWithoutDrifting) {
     SCOPED_TRACE(::testing::Message() << latency << " ms, " << loss * 100 << " % lost, seed " << seed);
     const FollowResult r = RunFollow(latency, loss, seed, 6.0f);
     ASSERT_TRUE(r.met);
-    std::printf("copy error at %u ms, %.0f %% loss: mean %.2f m, p95 %.2f m; path mean %.2f m, p95 %.2f m; at rest %.3f m\n",
-                latency, loss * 100, r.meanError, r.p95Error, r.meanPathError, r.p95PathError, r.finalError);
+    std::printf(
+        "copy error at %u ms, %.0f %% loss: mean %.2f m, p95 %.2f m; path mean %.2f m, p95 %.2f m; at rest %.3f m\n",
+        latency, loss * 100, r.meanError, r.p95Error, r.meanPathError, r.p95PathError, r.finalError);
     EXPECT_GT(r.runSpeed, 1.0f);
     EXPECT_LT(r.finalError, 0.25f);
     EXPECT_LT(r.p95PathError, 1.5f);

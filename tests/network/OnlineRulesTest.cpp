@@ -28,7 +28,8 @@ TEST(Matchmaking, RoomSizeAndKeyPerMode) {
   }
   EXPECT_EQ(ConnectAndJoinRandom::SizeRoomFor("Level"), 0);  // leaves "SizeRoom" alone
   // Same size, other mode; same mode, other size: never the same room.
-  EXPECT_NE(ConnectAndJoinRandom::MatchmakingKey("Deathmatch Mode", 8), ConnectAndJoinRandom::MatchmakingKey("IO Mode", 8));
+  EXPECT_NE(ConnectAndJoinRandom::MatchmakingKey("Deathmatch Mode", 8),
+            ConnectAndJoinRandom::MatchmakingKey("IO Mode", 8));
   EXPECT_NE(ConnectAndJoinRandom::MatchmakingKey("Solo Mode", 2), ConnectAndJoinRandom::MatchmakingKey("Solo Mode", 3));
 }
 
@@ -46,7 +47,8 @@ TEST(LostConnection, EveryCauseButTheGamesOwnLeaveIsExplained) {
   EXPECT_EQ(ConnectAndJoinRandom::DisconnectMessage(C::DisconnectByClientLogic), "");
   EXPECT_NE(ConnectAndJoinRandom::DisconnectMessage(C::VersionMismatch).find("VERSION"), std::string::npos);
   EXPECT_NE(ConnectAndJoinRandom::DisconnectMessage(C::ServerFull).find("FULL"), std::string::npos);
-  for (C c : {C::ExceptionOnConnect, C::InvalidAddress, C::ServerTimeout, C::DisconnectByServerLogic, C::DisconnectByAbuse})
+  for (C c :
+       {C::ExceptionOnConnect, C::InvalidAddress, C::ServerTimeout, C::DisconnectByServerLogic, C::DisconnectByAbuse})
     EXPECT_FALSE(ConnectAndJoinRandom::DisconnectMessage(c).empty()) << static_cast<int>(c);
 }
 

@@ -46,8 +46,7 @@ struct BadCase {
 };
 
 const BadCase kCases[] = {
-    {"oversized packet",
-     [] { return Batch{std::vector<uint8_t>(kMaxClientMessageBytes + 1, uint8_t(MsgType::Call))}; },
+    {"oversized packet", [] { return Batch{std::vector<uint8_t>(kMaxClientMessageBytes + 1, uint8_t(MsgType::Call))}; },
      DropReason::Oversized},
     {"truncated length",
      [] {
@@ -58,8 +57,11 @@ const BadCase kCases[] = {
      DropReason::Malformed, net::WireError::Truncated},
     {"string over its bound", [] { return Batch{CallWithMethodLength(kMaxMethodNameBytes + 1)}; },
      DropReason::Malformed, net::WireError::StringTooLong},
-    {"unknown message type", [] { return Batch{std::vector<uint8_t>{200, 1, 2}}; }, DropReason::Malformed,
-     net::WireError::UnknownType},
+    {"unknown message type",
+     [] {
+       return Batch{std::vector<uint8_t>{200, 1, 2}};
+     },
+     DropReason::Malformed, net::WireError::UnknownType},
     {"server-only message type", [] { return Batch{Encoded(MsgWelcome{})}; }, DropReason::Malformed,
      net::WireError::UnknownType},
     {"trailing bytes",
@@ -72,8 +74,8 @@ const BadCase kCases[] = {
     {"bad value tag",
      [] {
        auto bytes = Encoded(CallOn(1001, "Hit"));
-       bytes.back() = 1;     // one argument ...
-       bytes.push_back(9);   // ... of a type that does not exist
+       bytes.back() = 1;    // one argument ...
+       bytes.push_back(9);  // ... of a type that does not exist
        return Batch{bytes};
      },
      DropReason::Malformed, net::WireError::BadTag},
@@ -124,9 +126,8 @@ const BadCase kCases[] = {
      DropReason::NotOwner},
     {"room traffic before hello is over",  // a second hello
      [] { return Batch{Encoded(MsgHello{})}; }, DropReason::WrongPhase},
-    {"call flood over the token bucket",
-     [] { return Batch(600, Encoded(CallOn(1001, "Spam"))); }, DropReason::RateLimited,
-     net::WireError::Ok, true, size_t(kBucketMessageBurst)},
+    {"call flood over the token bucket", [] { return Batch(600, Encoded(CallOn(1001, "Spam"))); },
+     DropReason::RateLimited, net::WireError::Ok, true, size_t(kBucketMessageBurst)},
 };
 
 // Two good clients a (master, owns view 1001) and b share a room with the bad raw client

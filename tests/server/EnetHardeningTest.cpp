@@ -69,7 +69,8 @@ TEST(EnetHardening, CommandsThatWouldWaitForEverAreDroppedAndTheSenderClosed) {
   server::EnetServerHost server(o);
   std::string error;
   ASSERT_TRUE(server.Start(error)) << error;
-  TestPeer good(NetClient::Clock{}, std::make_unique<net::EnetClientTransport>(2000), "127.0.0.1", server.Port(), "good");
+  TestPeer good(NetClient::Clock{}, std::make_unique<net::EnetClientTransport>(2000), "127.0.0.1", server.Port(),
+                "good");
   RawClient bad(server);
   ASSERT_NE(bad.peer, nullptr);
   auto pump = [&] {
@@ -121,7 +122,8 @@ TEST(EnetHardening, CommandsThatWouldWaitForEverAreDroppedAndTheSenderClosed) {
     pump();
     mostWaiting = std::max(mostWaiting, server.WaitingIncomingCommands());
   }
-  PumpUntil(pump, [&] { return bad.closed; }, 3000);
+  PumpUntil(
+      pump, [&] { return bad.closed; }, 3000);
   const auto& m = server.Server().Metrics();
   EXPECT_LE(mostWaiting, 3u * server::DatagramGuard::kMaxReliableAhead);
   EXPECT_GT(m.Drops(DropReason::EmptySend), 0u);
@@ -159,10 +161,15 @@ TEST(EnetHardening, ForgedAndHalfOpenConnectsKeepNobodyOut) {
   while (std::chrono::steady_clock::now() < until) server.ServiceOnce(5);
   EXPECT_EQ(server.Server().Metrics().Drops(DropReason::HalfOpenTimeout), 1u);
 
-  TestPeer player(NetClient::Clock{}, std::make_unique<net::EnetClientTransport>(2000), "127.0.0.1", server.Port(), "p");
+  TestPeer player(NetClient::Clock{}, std::make_unique<net::EnetClientTransport>(2000), "127.0.0.1", server.Port(),
+                  "p");
   auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(PumpUntil([&] { server.ServiceOnce(0); player.client.Service(); },
-                        [&] { return player.client.IsConnected(); }, 2000));
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        server.ServiceOnce(0);
+        player.client.Service();
+      },
+      [&] { return player.client.IsConnected(); }, 2000));
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(ms, 1000) << "a player gets in at once";
   EXPECT_GE(server.Server().Metrics().Challenges(), 2u);
@@ -188,14 +195,15 @@ TEST(EnetHardening, RefusedConnectsSayServerFullAtOnce) {
       for (auto& p : clients) p->client.Service();
     };
     for (const char* name : {"a", "b"}) {
-      clients.push_back(std::make_unique<TestPeer>(NetClient::Clock{}, std::make_unique<net::EnetClientTransport>(10000),
-                                                   "127.0.0.1", server.Port(), name));
+      clients.push_back(std::make_unique<TestPeer>(
+          NetClient::Clock{}, std::make_unique<net::EnetClientTransport>(10000), "127.0.0.1", server.Port(), name));
     }
     ASSERT_TRUE(PumpUntil(pump, [&] { return clients[0]->client.IsConnected() && clients[1]->client.IsConnected(); }));
     clients.push_back(std::make_unique<TestPeer>(NetClient::Clock{}, std::make_unique<net::EnetClientTransport>(10000),
                                                  "127.0.0.1", server.Port(), "c"));
     auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(PumpUntil(pump, [&] { return clients[2]->client.State() == NetClient::ClientState::Disconnected; }, 9000));
+    ASSERT_TRUE(PumpUntil(
+        pump, [&] { return clients[2]->client.State() == NetClient::ClientState::Disconnected; }, 9000));
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(ms, 2000) << "refused at once, not after the connect timeout";
     EXPECT_TRUE(clients[2]->Has("disconnected ServerFull")) << clients[2]->events.back();

@@ -17,10 +17,10 @@
 #include <sstream>
 #include <thread>
 
+#include "app/NetConnector.h"
 #include "platform/net/ConnectChallenge.h"
 #include "platform/net/EnetClientTransport.h"
 #include "platform/net/EnetLibrary.h"
-#include "app/NetConnector.h"
 #include "server/EnetServerHost.h"
 #include "server/FragmentFilter.h"
 #include "tests/server/NetWorld.h"
@@ -67,7 +67,8 @@ struct SpawnedServer {
 SpawnedServer Spawn(const std::vector<std::string>& args) {
   static int counter = 0;
   SpawnedServer s;
-  s.logPath = testing::TempDir() + "arena-server-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".log";
+  s.logPath =
+      testing::TempDir() + "arena-server-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".log";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, s.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -100,7 +101,10 @@ TEST(ArenaServerProgram, HelpDocumentsEveryFlagAndBadFlagsAreRefused) {
   std::string log = s.Log();
   for (const char* flag : {"--port", "--bind", "--max-rooms", "--max-peers", "--stats-interval", "--help"})
     EXPECT_NE(log.find(flag), std::string::npos) << flag;
-  struct Case { std::vector<std::string> args; const char* message; };
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
   const Case cases[] = {
       {{"--port", "99999"}, "bad value for --port"},
       {{"--max-peers", "0"}, "bad value for --max-peers"},
@@ -233,11 +237,21 @@ TEST(NetConnector, StartsTheEmbeddedServerWhenNothingAnswersAndASecondInstanceJo
 }
 
 TEST(NetConnector, ServerFlagIsParsedAndABadOneIsRefused) {
-  struct Case { const char* text; bool ok; const char* host; uint16_t port; };
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* host;
+    uint16_t port;
+  };
   const Case cases[] = {
-      {"example.org:7000", true, "example.org", 7000}, {"127.0.0.1:1", true, "127.0.0.1", 1},
-      {"nohost", false, "", 0},  {":7000", false, "", 0}, {"h:", false, "", 0},
-      {"h:70000", false, "", 0}, {"h:12x", false, "", 0}, {"h:0", false, "", 0},
+      {"example.org:7000", true, "example.org", 7000},
+      {"127.0.0.1:1", true, "127.0.0.1", 1},
+      {"nohost", false, "", 0},
+      {":7000", false, "", 0},
+      {"h:", false, "", 0},
+      {"h:70000", false, "", 0},
+      {"h:12x", false, "", 0},
+      {"h:0", false, "", 0},
   };
   for (const Case& c : cases) {
     std::string host, error;
@@ -297,8 +311,10 @@ TEST(EnetServerHost, FragmentCommandsFromClientsAreDroppedBeforeEnet) {
   std::vector<uint8_t> big(4000, uint8_t(net::MsgType::Hello));
   enet_peer_send(peer, 0, enet_packet_create(big.data(), big.size(), ENET_PACKET_FLAG_RELIABLE));
   std::vector<uint8_t> bigUnreliable(3000, uint8_t(net::MsgType::Hello));
-  enet_peer_send(peer, 2, enet_packet_create(bigUnreliable.data(), bigUnreliable.size(), ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT));
-  PumpUntil(pump, [&] { return host.FragmentDrops() >= 3; }, 3000);
+  enet_peer_send(peer, 2,
+                 enet_packet_create(bigUnreliable.data(), bigUnreliable.size(), ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT));
+  PumpUntil(
+      pump, [&] { return host.FragmentDrops() >= 3; }, 3000);
   EXPECT_GE(host.FragmentDrops(), 3u);
   EXPECT_EQ(host.Server().Metrics().MessagesIn(uint8_t(net::MsgType::Hello)), 0u) << "nothing reassembled";
   EXPECT_EQ(host.Server().Metrics().Drops(server::DropReason::FragmentCommand), host.FragmentDrops());
@@ -348,19 +364,25 @@ TEST(FragmentFilter, WalksCommandsLikeEnet) {
     for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
   };
-  struct Case { const char* name; std::vector<uint8_t> datagram; bool drop; };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> datagram;
+    bool drop;
+  };
   std::vector<uint8_t> compressed = join({ping});
   compressed[0] |= 0x40;
   std::vector<uint8_t> lying = join({command(ENET_PROTOCOL_COMMAND_SEND_RELIABLE, {0xFF, 0xFF, 'a'}), fragment});
   const Case cases[] = {
       {"reliable and ping", join({reliable, ping}), false},
       {"fragment after a reliable", join({reliable, fragment}), true},
-      {"unreliable fragment", join({command(ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT, std::vector<uint8_t>(20, 0))}), true},
+      {"unreliable fragment",
+       join({command(ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT, std::vector<uint8_t>(20, 0))}), true},
       {"compressed", compressed, true},
       {"length past the end (ENet stops there too)", lying, false},
       {"empty", {}, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(server::FragmentFilter::ShouldDrop(c.datagram.data(), c.datagram.size()), c.drop) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(server::FragmentFilter::ShouldDrop(c.datagram.data(), c.datagram.size()), c.drop) << c.name;
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ class TestPeer : public NetListener, public NetObjectFactory {
   TestPeer(server::LoopbackNetwork& net, const std::string& nickname, const std::string& version = "1")
       : TestPeer(net.Clock(), net.NewTransport(), "loopback", 0, nickname, version) {}
   // A client on any transport (ENet in the loopback-socket tests); an empty clock = steady.
-  TestPeer(NetClient::Clock clock, std::unique_ptr<ClientTransport> transport, const std::string& host,
-           uint16_t port, const std::string& nickname, const std::string& version = "1")
+  TestPeer(NetClient::Clock clock, std::unique_ptr<ClientTransport> transport, const std::string& host, uint16_t port,
+           const std::string& nickname, const std::string& version = "1")
       : client(std::move(clock)) {
     NetClient::Settings s;
     s.nickname = nickname;
@@ -83,10 +83,14 @@ class TestPeer : public NetListener, public NetObjectFactory {
   void OnCreatedRoom() override { events.push_back("created"); }
   void OnJoinedRoom() override { events.push_back("joined " + client.CurrentRoom()->name); }
   void OnLeftRoom() override { events.push_back("left-room"); }
-  void OnPlayerEnteredRoom(const NetPlayer& p) override { events.push_back("player-joined " + std::to_string(p.actor)); }
+  void OnPlayerEnteredRoom(const NetPlayer& p) override {
+    events.push_back("player-joined " + std::to_string(p.actor));
+  }
   void OnPlayerLeftRoom(const NetPlayer& p) override { events.push_back("player-left " + std::to_string(p.actor)); }
   void OnMasterClientSwitched(const NetPlayer& p) override { events.push_back("master " + std::to_string(p.actor)); }
-  void OnDisconnected(DisconnectCause c) override { events.push_back(std::string("disconnected ") + NetClient::CauseName(c)); }
+  void OnDisconnected(DisconnectCause c) override {
+    events.push_back(std::string("disconnected ") + NetClient::CauseName(c));
+  }
 
   void OnNetInstantiate(const NetObject& o) override {
     events.push_back("instantiate " + o.templateName + " " + std::to_string(o.Id()) + " by " + std::to_string(o.owner));
@@ -124,7 +128,8 @@ class TestPeer : public NetListener, public NetObjectFactory {
 };
 
 inline void TestView::OnNetCall(const NetCallInfo& call) {
-  std::string line = "call " + call.method + " view " + std::to_string(call.viewId) + " from " + std::to_string(call.sender);
+  std::string line =
+      "call " + call.method + " view " + std::to_string(call.viewId) + " from " + std::to_string(call.sender);
   for (const auto& a : call.args) line += " " + ToString(a);
   peer_.events.push_back(line);
 }

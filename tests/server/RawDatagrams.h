@@ -68,7 +68,8 @@ class UdpSender {
 // datagram goes out of its host's socket, so the server takes it as that peer's.
 inline std::vector<uint8_t> PeerHeader(const ENetPeer* peer) {
   std::vector<uint8_t> d;
-  PutBE16(d, uint16_t(peer->outgoingPeerID | (uint16_t(peer->outgoingSessionID) << ENET_PROTOCOL_HEADER_SESSION_SHIFT)));
+  PutBE16(d,
+          uint16_t(peer->outgoingPeerID | (uint16_t(peer->outgoingSessionID) << ENET_PROTOCOL_HEADER_SESSION_SHIFT)));
   return d;
 }
 inline void SendRaw(ENetHost* host, const ENetPeer* peer, const std::vector<uint8_t>& bytes) {

@@ -11,7 +11,9 @@ namespace arena::test {
 
 class RawPeer {
  public:
-  explicit RawPeer(server::LoopbackNetwork& net) : transport_(net.NewTransport()) { transport_->Connect("loopback", 0); }
+  explicit RawPeer(server::LoopbackNetwork& net) : transport_(net.NewTransport()) {
+    transport_->Connect("loopback", 0);
+  }
 
   void SendBytes(const std::vector<uint8_t>& bytes, net::Channel channel = net::Channel::Room) {
     transport_->Send(channel, bytes);

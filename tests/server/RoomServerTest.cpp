@@ -24,7 +24,15 @@ bool Meet(const std::string& keyA, uint8_t sizeA, const std::string& keyB, uint8
 }
 
 TEST(Matchmaking, SamePropertyAndSizeMeet_OtherwiseNever) {
-  struct Case { const char* name; const char* keyA; uint8_t sizeA; const char* keyB; uint8_t sizeB; const char* verB; bool meet; };
+  struct Case {
+    const char* name;
+    const char* keyA;
+    uint8_t sizeA;
+    const char* keyB;
+    uint8_t sizeB;
+    const char* verB;
+    bool meet;
+  };
   const Case cases[] = {
       {"same key, same size", "ModeSolo2", 2, "ModeSolo2", 2, "1", true},
       {"same key, other size", "ModeSolo2", 2, "ModeSolo2", 8, "1", false},
@@ -178,7 +186,11 @@ TEST_F(Room2, CallTargetsReachTheRightClients) {
   Join("c");
   TestPeer& c = *w.peers.back();
   w.Frames(5);
-  struct Case { CallTarget target; TestPeer* sender; bool onA, onB, onC; };
+  struct Case {
+    CallTarget target;
+    TestPeer* sender;
+    bool onA, onB, onC;
+  };
   const Case cases[] = {
       {CallTarget::All, b, true, true, true},
       {CallTarget::Others, b, true, false, true},
@@ -193,13 +205,15 @@ TEST_F(Room2, CallTargetsReachTheRightClients) {
     ActorNr from = k.sender->client.LocalActor();
     ASSERT_EQ(k.sender->client.Call(id, method, k.target, {NetValue(1.5f), NetValue(true), NetValue(std::string("x"))}),
               NetClient::Status::Ok);
-    std::string line = "call " + method + " view " + std::to_string(id) + " from " + std::to_string(from) + " 1.5f true \"x\"";
+    std::string line =
+        "call " + method + " view " + std::to_string(id) + " from " + std::to_string(from) + " 1.5f true \"x\"";
     bool runsAtOnce = k.target == CallTarget::All || k.target == CallTarget::AllBuffered ||
                       (k.target == CallTarget::MasterClient && k.sender->client.IsMasterClient());
     EXPECT_EQ(k.sender->Has(line), runsAtOnce) << "sender runs it before any Service";
     w.Frames(10);
     for (auto [peer, expect] : {std::pair{a, k.onA}, {b, k.onB}, {&c, k.onC}}) {
-      EXPECT_EQ(std::count(peer->events.begin(), peer->events.end(), line), expect ? 1 : 0) << peer->client.LocalActor();
+      EXPECT_EQ(std::count(peer->events.begin(), peer->events.end(), line), expect ? 1 : 0)
+          << peer->client.LocalActor();
     }
   }
 }

@@ -12,12 +12,12 @@
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Slider.h"
+#include "settings/ControlPlacement.h"
 #include "settings/ControlPositions.h"
 #include "settings/QualityLevels.h"
 #include "settings/QualityProbe.h"
 #include "settings/Setting.h"
 #include "settings/SoundManager.h"
-#include "settings/ControlPlacement.h"
 #include "settings/UIDrag.h"
 
 namespace arena::test {
@@ -376,7 +376,7 @@ TEST_F(SettingsTest, StoredLayout_MovesTheMatchControlsWhenTheSceneStarts) {
   EXPECT_EQ(anchored("FighterControls/Run"), glm::vec2(640.0f, -300.0f));
   EXPECT_EQ(anchored("FighterControls/RotateLeft"), glm::vec2(400.0f, -600.0f));
   EXPECT_EQ(anchored("FighterControls/RotateRight"), glm::vec2(640.0f, -600.0f));  // keeps its gap of 240
-  EXPECT_EQ(anchored("FighterControls/Attack2"), glm::vec2(-90.0f, -200.0f));     // never placed: authored
+  EXPECT_EQ(anchored("FighterControls/Attack2"), glm::vec2(-90.0f, -200.0f));      // never placed: authored
   // The match scene has its settings too: the pause panel opens the same panel.
   EXPECT_NE(Scene::Find("Setting"), nullptr);
   EXPECT_NE(Scene::Find("MatchCanvas/SettingPanel"), nullptr);

@@ -52,7 +52,7 @@ GameClient::~GameClient() {
   platform_.reset();  // the network session disconnects here
   engine_.reset();
   prefsService_.reset();
-  store_.reset();     // uninstalls itself
+  store_.reset();  // uninstalls itself
 }
 
 net::NetClient::Status GameClient::Connect() {

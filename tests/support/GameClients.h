@@ -35,8 +35,8 @@ class GameClient {
  public:
   struct Options {
     std::string nickname;
-    std::string dataDir;         // its saved preferences (created when missing)
-    bool content = true;         // register the game's scenes and templates
+    std::string dataDir;  // its saved preferences (created when missing)
+    bool content = true;  // register the game's scenes and templates
     uint64_t seed = 1;
   };
   GameClient(server::LoopbackNetwork& network, const Options& options);

@@ -15,6 +15,7 @@ class Ticker : public Component {
  public:
   int updates = 0;
   int steps = 0;
+
  protected:
   void OnUpdate() override { ++updates; }
   void OnPhysicsStep() override { ++steps; }

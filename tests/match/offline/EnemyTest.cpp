@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "match/offline/ProtectObject.h"
 #include "OfflineWorld.h"
+#include "match/offline/ProtectObject.h"
 #include "save/PrefsKeys.h"
 
 namespace arena::test {
@@ -22,12 +22,9 @@ TEST_F(EnemyTest, SetUp_StrengthByLevelOrSurvivalWave) {
     float hp, damage, swing;
   };
   const Case cases[] = {
-      {"level 0 zombie", Type::Zombie, false, 0, 200, 5, 2},
-      {"level 30 zombie", Type::Zombie, false, 30, 500, 20, 2},
-      {"level 10 boss", Type::Boss3, false, 10, 1500, 20, 1},
-      {"wave 3 zombie", Type::Zombie, true, 3, 230, 8, 2},
-      {"wave 3 boss", Type::Boss1, true, 3, 1300, 16, 1},
-      {"wave 16 boss", Type::Boss6, true, 16, 2500, 35, 1},
+      {"level 0 zombie", Type::Zombie, false, 0, 200, 5, 2},  {"level 30 zombie", Type::Zombie, false, 30, 500, 20, 2},
+      {"level 10 boss", Type::Boss3, false, 10, 1500, 20, 1}, {"wave 3 zombie", Type::Zombie, true, 3, 230, 8, 2},
+      {"wave 3 boss", Type::Boss1, true, 3, 1300, 16, 1},     {"wave 16 boss", Type::Boss6, true, 16, 2500, 35, 1},
   };
   for (const Case& c : cases) {
     gm->typeOffline = c.survival ? TypeOffline::Survival : TypeOffline::KillAll;

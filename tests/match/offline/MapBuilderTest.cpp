@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "OfflineWorld.h"
 #include "match/offline/OfflineRules.h"
 #include "match/offline/Portal.h"
 #include "match/offline/ProtectObject.h"
 #include "match/offline/SpawnZombie.h"
 #include "network/NetworkManager.h"
-#include "OfflineWorld.h"
 #include "save/PrefsKeys.h"
 #include "save/SaveData.h"
 
@@ -118,7 +118,7 @@ TEST_F(MapBuilderTest, LevelTable_SizesAndLaysOutEachObjective) {
     int level, maxZombie, per, maxBoss, shownObjects;
   };
   const Case cases[] = {
-      {0, 14, 2, 1, 0}, {1, 14, 2, 1, 1}, {2, 21, 3, 1, 1}, {3, 21, 3, 1, 1},
+      {0, 14, 2, 1, 0},   {1, 14, 2, 1, 1},  {2, 21, 3, 1, 1},   {3, 21, 3, 1, 1},
       {28, 98, 14, 4, 0}, {18, 63, 9, 3, 5}, {27, 91, 13, 4, 7}, {45, 147, 21, 7, 12},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "OfflineWorld.h"
 #include "match/offline/Cage.h"
 #include "match/offline/Captive.h"
 #include "match/offline/OfflineRules.h"
@@ -7,7 +8,6 @@
 #include "match/offline/ProtectObject.h"
 #include "match/offline/SpawnZombie.h"
 #include "match/offline/SupportProp.h"
-#include "OfflineWorld.h"
 #include "platform/physics/SphereCollider.h"
 #include "save/PrefsKeys.h"
 

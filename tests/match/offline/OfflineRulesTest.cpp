@@ -22,8 +22,8 @@ TEST(OfflineRules, EnemyStrength_FollowsLevelOrWaveWithCaps) {
       {"wave 16 boss (both capped)", true, true, 16, 2500, 35, 1},
   };
   for (const Case& c : cases) {
-    const auto s = c.boss ? OfflineRules::BossStats(c.survival, c.progress)
-                          : OfflineRules::ZombieStats(c.survival, c.progress);
+    const auto s =
+        c.boss ? OfflineRules::BossStats(c.survival, c.progress) : OfflineRules::ZombieStats(c.survival, c.progress);
     EXPECT_EQ(s.maxHp, c.hp) << c.name;
     EXPECT_EQ(s.damageAttack, c.damage) << c.name;
     EXPECT_EQ(s.maxTimeAttack, c.swing) << c.name;
@@ -58,14 +58,14 @@ TEST(OfflineRules, LevelPlan_TableOfLevels) {
     int level, maxZombie, per, maxBoss, captives, protect, portals;
   };
   const Case cases[] = {
-      {0, 14, 2, 1, 0, 0, 0},    // 15 -> 14, 15 / 20 = 0 raised to 1
-      {1, 14, 2, 1, 1, 0, 0},    // 18 -> 14, one captive
-      {2, 21, 3, 1, 0, 1, 0},    // 21 stays, one protect object
-      {3, 21, 3, 1, 0, 0, 1},    // 24 -> 21, one portal
-      {28, 98, 14, 4, 0, 0, 0},  // 99 -> 98, bosses from 99
-      {18, 63, 9, 3, 0, 5, 0},   // Protect reaches all five objects
-      {17, 63, 9, 3, 5, 0, 0},   // Rescue, 17 / 4 = 4 -> five captives
-      {27, 91, 13, 4, 0, 0, 7},  // Destroy reaches a portal on every spawner
+      {0, 14, 2, 1, 0, 0, 0},      // 15 -> 14, 15 / 20 = 0 raised to 1
+      {1, 14, 2, 1, 1, 0, 0},      // 18 -> 14, one captive
+      {2, 21, 3, 1, 0, 1, 0},      // 21 stays, one protect object
+      {3, 21, 3, 1, 0, 0, 1},      // 24 -> 21, one portal
+      {28, 98, 14, 4, 0, 0, 0},    // 99 -> 98, bosses from 99
+      {18, 63, 9, 3, 0, 5, 0},     // Protect reaches all five objects
+      {17, 63, 9, 3, 5, 0, 0},     // Rescue, 17 / 4 = 4 -> five captives
+      {27, 91, 13, 4, 0, 0, 7},    // Destroy reaches a portal on every spawner
       {45, 147, 21, 7, 12, 0, 0},  // Rescue reaches all twelve captives
       {49, 161, 23, 8, 12, 0, 0},  // and stays there
   };

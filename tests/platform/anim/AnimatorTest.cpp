@@ -90,7 +90,12 @@ TEST_P(AnimatorCases, EndsInExpectedStates) {
 
 const ControllerCase kControllerCases[] = {
     {"starts in the default states", [](Animator&, const Runner& run) { run(0.05f); }, "Idle", "Empty"},
-    {"bool true moves", [](Animator& a, const Runner& run) { a.SetBool("IsMove", true); run(0.02f); }, "Move", "Empty"},
+    {"bool true moves",
+     [](Animator& a, const Runner& run) {
+       a.SetBool("IsMove", true);
+       run(0.02f);
+     },
+     "Move", "Empty"},
     {"bool false returns",
      [](Animator& a, const Runner& run) {
        a.SetBool("IsMove", true);
@@ -115,9 +120,24 @@ const ControllerCase kControllerCases[] = {
        run(0.55f);
      },
      "Idle", "Empty"},
-    {"int condition", [](Animator& a, const Runner& run) { a.SetInteger("Combo", 2); run(0.02f); }, "Attack2", "Empty"},
-    {"int condition not met", [](Animator& a, const Runner& run) { a.SetInteger("Combo", 1); run(0.1f); }, "Idle", "Empty"},
-    {"float condition", [](Animator& a, const Runner& run) { a.SetFloat("Speed", 0.6f); run(0.02f); }, "Fast", "Empty"},
+    {"int condition",
+     [](Animator& a, const Runner& run) {
+       a.SetInteger("Combo", 2);
+       run(0.02f);
+     },
+     "Attack2", "Empty"},
+    {"int condition not met",
+     [](Animator& a, const Runner& run) {
+       a.SetInteger("Combo", 1);
+       run(0.1f);
+     },
+     "Idle", "Empty"},
+    {"float condition",
+     [](Animator& a, const Runner& run) {
+       a.SetFloat("Speed", 0.6f);
+       run(0.02f);
+     },
+     "Fast", "Empty"},
     {"trigger is consumed once",
      [](Animator& a, const Runner& run) {
        a.SetTrigger("Jump");
@@ -165,14 +185,20 @@ const ControllerCase kControllerCases[] = {
        run(0.35f);  // hit: 0.2 + 0.35/0.4 > 1
      },
      "Attack", "Empty"},
-    {"unknown state is refused", [](Animator& a, const Runner& run) { EXPECT_FALSE(a.Play("Nope")); EXPECT_FALSE(a.Play("Idle", 5)); run(0.02f); },
+    {"unknown state is refused",
+     [](Animator& a, const Runner& run) {
+       EXPECT_FALSE(a.Play("Nope"));
+       EXPECT_FALSE(a.Play("Idle", 5));
+       run(0.02f);
+     },
      "Idle", "Empty"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, AnimatorCases, ::testing::ValuesIn(kControllerCases),
                          [](const ::testing::TestParamInfo<ControllerCase>& info) {
                            std::string n;
-                           for (const char* p = info.param.name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           for (const char* p = info.param.name; *p; ++p)
+                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return n;
                          });
 

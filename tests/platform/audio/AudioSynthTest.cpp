@@ -12,11 +12,11 @@ namespace arena {
 namespace {
 
 TEST(AudioSynthTest, EveryGameClipIsThereAudibleAndInRange) {
-  const std::vector<std::string> wanted = {"click_positive", "click_negative", "whoosh",     "punch",  "jump_start",
-                                           "landing",        "teleport",       "magic_whoosh", "skill", "explosion1",
-                                           "explosion2",     "arcane",         "coin",       "gun_hit", "menu_music",
-                                           "whoosh2",        "whoosh3",        "shield",     "death",   "zombie_groan",
-                                           "boss_roar",      "win_sting",      "lose_sting"};
+  const std::vector<std::string> wanted = {
+      "click_positive", "click_negative", "whoosh",     "punch",      "jump_start", "landing",
+      "teleport",       "magic_whoosh",   "skill",      "explosion1", "explosion2", "arcane",
+      "coin",           "gun_hit",        "menu_music", "whoosh2",    "whoosh3",    "shield",
+      "death",          "zombie_groan",   "boss_roar",  "win_sting",  "lose_sting"};
   for (const std::string& name : wanted) {
     auto clip = AudioLibrary::Find(name);
     ASSERT_NE(clip, nullptr) << name;

@@ -17,8 +17,8 @@ TEST_F(EngineTest, SceneLoad_CreatesEveryComponentBeforeAnyStartAndStartsBeforeF
   Scene::RegisterScene("TwoRecorders", BuildTwoRecorders);
   engine.LoadSceneNow("TwoRecorders");
   Frames(1);
-  const std::vector<std::string> expected = {"a.create",   "b.create", "a.activate", "b.activate",
-                                             "a.start",    "b.start",  "a.update",   "b.update"};
+  const std::vector<std::string> expected = {"a.create", "b.create", "a.activate", "b.activate",
+                                             "a.start",  "b.start",  "a.update",   "b.update"};
   EXPECT_EQ(Events(), expected);
   EXPECT_EQ(Scene::ActiveSceneName(), "TwoRecorders");
 }
@@ -74,6 +74,7 @@ TEST_F(EngineTest, DisabledComponent_GetsNoStepsButItsNeighbourDoes) {
 class Spawner : public Component {
  public:
   Node* spawned = nullptr;
+
  protected:
   void OnCreate() override {
     spawned = Scene::Instantiate("Recorded", glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
@@ -132,6 +133,7 @@ TEST_F(EngineTest, TimeScaleZero_FreezesFrameTimePhysicsAndScaledWaits) {
 class SelfDestroyer : public Component {
  public:
   Node* victim = nullptr;
+
  protected:
   void OnUpdate() override {
     Destroy(victim);
@@ -173,6 +175,7 @@ TEST_F(EngineTest, DelayedDestroy_GoesAfterItsDelayInScaledTime) {
 class Chain : public Component {
  public:
   std::vector<Ref<Node>> others;
+
  protected:
   void OnDestroy() override {
     // Destroying more objects from a destruction callback is safe.

@@ -36,8 +36,9 @@ struct ScriptTest : EngineTest {
 };
 
 TEST_F(ScriptTest, PassingScript_WaitsAndQuitsWithZero) {
-  ASSERT_TRUE(Load("# comment\n\nexpect-scene First\nexpect-active Root/Shown true\n"
-                   "expect-active Root/Hidden false\nwait 0.5\nlog \"hello world\" and more\nquit\n"));
+  ASSERT_TRUE(
+      Load("# comment\n\nexpect-scene First\nexpect-active Root/Shown true\n"
+           "expect-active Root/Hidden false\nwait 0.5\nlog \"hello world\" and more\nquit\n"));
   RunToEnd();
   EXPECT_TRUE(runner.Finished());
   EXPECT_FALSE(runner.Failed()) << runner.FailureMessage();
@@ -68,8 +69,9 @@ TEST_F(ScriptTest, WaitActive_WaitsForANodeToShowAndTimesOut) {
   Scene::Find("Root/Shown")->AddComponent<Reveal>();
   RunToEnd();
   EXPECT_TRUE(runner.Failed());
-  EXPECT_NE(runner.FailureMessage().find("test.script:3: wait-active Root/Missing 0.5: Root/Missing not found after 0.5 s"),
-            std::string::npos)
+  EXPECT_NE(
+      runner.FailureMessage().find("test.script:3: wait-active Root/Missing 0.5: Root/Missing not found after 0.5 s"),
+      std::string::npos)
       << runner.FailureMessage();
   EXPECT_GE(Time::UnscaledTime(), 2.5);
   std::string error;

@@ -21,10 +21,25 @@ TEST_F(EngineTest, PoseVersion_ChangesAfterEveryMoveSinceTheLastRead) {
     std::function<void()> move;
   } cases[] = {
       {"the node itself", [&] { hand->SetLocalPosition(hand->LocalPosition() + glm::vec3(1, 0, 0)); }},
-      {"its parent", [&] { arm->SetLocalEulerAngles({0, 30, 0}); }},
-      {"the root, twice", [&] { root->Translate({0, 1, 0}); root->Translate({0, 1, 0}); }},
-      {"parent then node", [&] { arm->Translate({1, 0, 0}); hand->SetLocalPose({0, 0, 2}, glm::quat(1, 0, 0, 0)); }},
-      {"node then root", [&] { hand->Translate({0, 0, 1}); root->SetLocalScale({2, 2, 2}); }},
+      {"its parent",
+       [&] {
+         arm->SetLocalEulerAngles({0, 30, 0});
+       }},
+      {"the root, twice",
+       [&] {
+         root->Translate({0, 1, 0});
+         root->Translate({0, 1, 0});
+       }},
+      {"parent then node",
+       [&] {
+         arm->Translate({1, 0, 0});
+         hand->SetLocalPose({0, 0, 2}, glm::quat(1, 0, 0, 0));
+       }},
+      {"node then root",
+       [&] {
+         hand->Translate({0, 0, 1});
+         root->SetLocalScale({2, 2, 2});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -29,7 +29,10 @@ class Watcher : public Component {
       if (Input::GetKeyUp(key)) frame += std::string(key) + "-up ";
     }
     for (const PointerEvent& e : Input::PointerEvents())
-      frame += "p" + std::to_string(e.id) + (e.phase == PointerEvent::Down ? "d" : e.phase == PointerEvent::Up ? "u" : "m") +
+      frame += "p" + std::to_string(e.id) +
+               (e.phase == PointerEvent::Down ? "d"
+                : e.phase == PointerEvent::Up ? "u"
+                                              : "m") +
                std::to_string(int(e.position.x)) + " ";
     for (const std::string& t : Input::TextEvents()) frame += "text:" + t + " ";
     if (Input::GetJoystickButtonDown(3)) frame += "b3-down ";

@@ -17,8 +17,8 @@ TEST_F(NavTest, Agent_WalksAroundTheWallToItsDestinationAtItsSpeed) {
   for (; frames < 600 && Flat(node->Position(), {5, 0, 0}) > 0.2f; ++frames) {
     Frames(1);
     const glm::vec3 p = node->Position();
-    EXPECT_FALSE(std::abs(p.x) < 0.5f + agent->radius - 0.05f && std::abs(p.z) < 4.0f) << "inside the wall at frame "
-                                                                                     << frames;
+    EXPECT_FALSE(std::abs(p.x) < 0.5f + agent->radius - 0.05f && std::abs(p.z) < 4.0f)
+        << "inside the wall at frame " << frames;
     const float speed = glm::length(agent->Velocity());
     topSpeed = std::max(topSpeed, speed);
     cruising += speed > 3.3f;

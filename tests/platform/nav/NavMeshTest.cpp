@@ -21,14 +21,15 @@ TEST_F(NavTest, Build_FromMarkedBoxes_PathGoesAroundTheWall) {
   glm::vec3 onMesh;
   EXPECT_TRUE(nav.Mesh().FindNearest({3, 1, 3}, onMesh));
   EXPECT_NEAR(onMesh.y, 0.0f, 0.3f);
-  EXPECT_FALSE(nav.Mesh().FindNearest({0, 0, 0}, onMesh, {0.2f, 0.2f, 0.2f})) << "inside the wall " << onMesh.x << " " << onMesh.y << " " << onMesh.z;
+  EXPECT_FALSE(nav.Mesh().FindNearest({0, 0, 0}, onMesh, {0.2f, 0.2f, 0.2f}))
+      << "inside the wall " << onMesh.x << " " << onMesh.y << " " << onMesh.z;
   EXPECT_FALSE(nav.Mesh().FindNearest({50, 0, 50}, onMesh));
 }
 
 TEST_F(NavTest, Build_LowPlatformIsWalkableAndReachableTallBoxIsNot) {
   Node* arena = Arena();
-  Obstacle(arena, {5, 0.25f, 0}, {6, 0.5f, 5});   // a step below the climb height
-  Obstacle(arena, {-5, 1.5f, 0}, {3, 3.0f, 3});   // a block nobody climbs
+  Obstacle(arena, {5, 0.25f, 0}, {6, 0.5f, 5});  // a step below the climb height
+  Obstacle(arena, {-5, 1.5f, 0}, {3, 3.0f, 3});  // a block nobody climbs
   ASSERT_TRUE(nav.BuildNavMesh());
   glm::vec3 onMesh;
   ASSERT_TRUE(nav.Mesh().FindNearest({5, 0.6f, 0}, onMesh, {0.3f, 0.3f, 0.3f}));

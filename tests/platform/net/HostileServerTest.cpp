@@ -13,8 +13,8 @@ namespace {
 // after the room was joined (a scene built after joining, as the game does).
 struct HostileServer : ::testing::Test {
   std::shared_ptr<ScriptedLink> link = std::make_shared<ScriptedLink>();
-  TestPeer peer{NetClient::Clock([] { return uint64_t(0); }), std::make_unique<ScriptedTransport>(link), "hostile",
-                1, "me"};
+  TestPeer peer{NetClient::Clock([] { return uint64_t(0); }), std::make_unique<ScriptedTransport>(link), "hostile", 1,
+                "me"};
   TestView scene{peer, 5};
 
   void SetUp() override {

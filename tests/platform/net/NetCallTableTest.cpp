@@ -24,10 +24,25 @@ struct Receiver {
   ActorNr sender = 0;
 
   void Ping() { ++hits; }
-  void SetKills(int value) { kills = value; ++hits; }
-  void Named(const std::string& n, bool f) { name = n; flag = f; ++hits; }
-  void Place(const glm::vec3& p, const glm::quat& q, float) { position = p; rotation = q; ++hits; }
-  void MasterOnly(Sender from, int value) { sender = from.actor; kills = value; ++hits; }
+  void SetKills(int value) {
+    kills = value;
+    ++hits;
+  }
+  void Named(const std::string& n, bool f) {
+    name = n;
+    flag = f;
+    ++hits;
+  }
+  void Place(const glm::vec3& p, const glm::quat& q, float) {
+    position = p;
+    rotation = q;
+    ++hits;
+  }
+  void MasterOnly(Sender from, int value) {
+    sender = from.actor;
+    kills = value;
+    ++hits;
+  }
 
   static const CallTable<Receiver>& Table() {
     static const CallTable<Receiver> table = [] {
@@ -35,8 +50,8 @@ struct Receiver {
       t.Add("Ping", &Receiver::Ping);
       t.Add("SetKills", &Receiver::SetKills, {ArgRange::Between(0, 100)});
       t.Add("Named", &Receiver::Named, {ArgRange::Length(8), ArgRange::Any()});
-      t.Add("Place", &Receiver::Place, {ArgRange::Between(-1000, 1000), ArgRange::Between(-1.01, 1.01),
-                                        ArgRange::Any()});
+      t.Add("Place", &Receiver::Place,
+            {ArgRange::Between(-1000, 1000), ArgRange::Between(-1.01, 1.01), ArgRange::Any()});
       t.Add("MasterOnly", &Receiver::MasterOnly, {ArgRange::Between(0, 9)});
       return t;
     }();
@@ -84,11 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"one argument too many", "Ping", {kView, 1}, CallOutcome::WrongArguments},
         Case{"one argument short", "Named", {kView, std::string("Ann")}, CallOutcome::WrongArguments},
         Case{"float for an int", "SetKills", {kView, 3.0f}, CallOutcome::WrongArguments},
-        Case{"loose floats for a vector", "Place", {kView, 1.0f, 2.0f, 3.0f, Quat{}, 0.5f}, CallOutcome::WrongArguments},
+        Case{
+            "loose floats for a vector", "Place", {kView, 1.0f, 2.0f, 3.0f, Quat{}, 0.5f}, CallOutcome::WrongArguments},
         Case{"int above its range", "SetKills", {kView, 101}, CallOutcome::OutOfRange},
         Case{"int below its range", "SetKills", {kView, -1}, CallOutcome::OutOfRange},
         Case{"string too long", "Named", {kView, std::string("Annabelle"), true}, CallOutcome::OutOfRange},
-        Case{"vector component out of range", "Place", {kView, Vec3{1, 2000, 3}, Quat{}, 0.5f}, CallOutcome::OutOfRange},
+        Case{
+            "vector component out of range", "Place", {kView, Vec3{1, 2000, 3}, Quat{}, 0.5f}, CallOutcome::OutOfRange},
         Case{"not a unit quaternion", "Place", {kView, Vec3{}, Quat{0, 0, 0, 2}, 0.5f}, CallOutcome::OutOfRange},
         Case{"NaN in a vector", "Place", {kView, Vec3{kNaN, 0, 0}, Quat{}, 0.5f}, CallOutcome::OutOfRange},
         Case{"NaN float without a range", "Place", {kView, Vec3{}, Quat{}, kNaN}, CallOutcome::OutOfRange},

@@ -21,8 +21,10 @@ TEST(NetClientOffline, EverythingRunsLocallyWithThisClientAsMaster) {
   EXPECT_EQ(id, 1001);
   EXPECT_TRUE(p.Has("instantiate Player/Knight 1001 by 1"));
   EXPECT_TRUE(p.client.IsMine(id));
-  for (auto [target, runs] : {std::pair{CallTarget::All, true}, {CallTarget::Others, false},
-                              {CallTarget::MasterClient, true}, {CallTarget::AllBuffered, true}}) {
+  for (auto [target, runs] : {std::pair{CallTarget::All, true},
+                              {CallTarget::Others, false},
+                              {CallTarget::MasterClient, true},
+                              {CallTarget::AllBuffered, true}}) {
     p.events.clear();
     EXPECT_EQ(p.client.Call(id, "Hit", target, {NetValue(3)}), NetClient::Status::Ok);
     EXPECT_EQ(p.Has("call Hit view 1001 from 1 3"), runs) << int(target);

@@ -15,8 +15,13 @@ MsgCall SampleCall() {
   m.body.viewId = 2001;
   m.body.method = "SyncInformationPlayer";
   m.body.target = CallTarget::AllBuffered;
-  m.body.args = {NetValue(7), NetValue(std::string("Zed")), NetValue(1.5f), NetValue(true), NetValue(Vec3{1, 2, 3}),
-                 NetValue(Quat{0, 0.7f, 0, 0.7f}), NetValue(-2147483647 - 1)};
+  m.body.args = {NetValue(7),
+                 NetValue(std::string("Zed")),
+                 NetValue(1.5f),
+                 NetValue(true),
+                 NetValue(Vec3{1, 2, 3}),
+                 NetValue(Quat{0, 0.7f, 0, 0.7f}),
+                 NetValue(-2147483647 - 1)};
   return m;
 }
 
@@ -44,7 +49,8 @@ std::vector<std::vector<uint8_t>> ValidClientMessages() {
   add(hello);
   add(MsgJoinLobby{});
   MsgJoinRandom jr;
-  jr.expected = {{"QuorvantisTypeGameBattle Royale ModeSizeRoom7", NetValue(std::string("QuorvantisTypeGameBattle Royale ModeSizeRoom7"))}};
+  jr.expected = {{"QuorvantisTypeGameBattle Royale ModeSizeRoom7",
+                  NetValue(std::string("QuorvantisTypeGameBattle Royale ModeSizeRoom7"))}};
   jr.expectedMaxPlayers = 2;
   add(jr);
   MsgCreateRoom cr;
@@ -106,18 +112,24 @@ TEST(NetCodec, RelayedMessageCarriesTheStampedSenderAndTheSameBody) {
 }
 
 TEST(NetCodec, BoundsHoldOnWriteAndOnRead) {
-  struct Case { const char* name; std::function<void(MsgCall&)> change; WireError expected; };
+  struct Case {
+    const char* name;
+    std::function<void(MsgCall&)> change;
+    WireError expected;
+  };
   const Case cases[] = {
       {"method at its bound", [](MsgCall& m) { m.body.method = std::string(kMaxMethodNameBytes, 'm'); }, WireError::Ok},
       {"method over its bound", [](MsgCall& m) { m.body.method = std::string(kMaxMethodNameBytes + 1, 'm'); },
        WireError::StringTooLong},
       {"empty method", [](MsgCall& m) { m.body.method.clear(); }, WireError::OutOfRange},
       {"string argument over its bound",
-       [](MsgCall& m) { m.body.args = {NetValue(std::string(kMaxStringValueBytes + 1, 's'))}; }, WireError::StringTooLong},
+       [](MsgCall& m) { m.body.args = {NetValue(std::string(kMaxStringValueBytes + 1, 's'))}; },
+       WireError::StringTooLong},
       {"too many arguments", [](MsgCall& m) { m.body.args = NetArgs(kMaxCallArgs + 1, NetValue(1)); },
        WireError::TooManyItems},
       {"argument bytes over the bound",
-       [](MsgCall& m) { m.body.args = NetArgs(4, NetValue(std::string(kMaxStringValueBytes, 's'))); }, WireError::TooLarge},
+       [](MsgCall& m) { m.body.args = NetArgs(4, NetValue(std::string(kMaxStringValueBytes, 's'))); },
+       WireError::TooLarge},
       {"view id zero", [](MsgCall& m) { m.body.viewId = 0; }, WireError::OutOfRange},
       {"view id over the largest", [](MsgCall& m) { m.body.viewId = kMaxViewId + 1; }, WireError::OutOfRange},
       {"target out of range", [](MsgCall& m) { m.body.target = CallTarget(9); }, WireError::OutOfRange},
@@ -136,11 +148,20 @@ TEST(NetCodec, DamagedFieldsAreRejectedWithTheirReason) {
   ASSERT_EQ(NetCodec::EncodeClient(SampleInstantiate(), inst), WireError::Ok);
   // Layout: [type][count][id x2 (4 bytes each)][name len u16][name][pos 12][rot 16][group][data]
   size_t posAt = 1 + 1 + 8 + 2 + std::string("Player/Knight").size();
-  struct Case { const char* name; std::function<void(std::vector<uint8_t>&)> damage; WireError expected; };
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> damage;
+    WireError expected;
+  };
   const Case cases[] = {
       {"zero view ids", [](auto& b) { b[1] = 0; }, WireError::OutOfRange},
       {"too many view ids", [](auto& b) { b[1] = uint8_t(kMaxViewIdsPerObject + 1); }, WireError::TooManyItems},
-      {"name length past the end", [](auto& b) { b[10] = 0xFF; b[11] = 0x00; }, WireError::StringTooLong},
+      {"name length past the end",
+       [](auto& b) {
+         b[10] = 0xFF;
+         b[11] = 0x00;
+       },
+       WireError::StringTooLong},
       {"position is NaN",
        [posAt](auto& b) {
          float nan = std::nanf("");

@@ -21,8 +21,10 @@ class Streamed : public Component, public NetStreamObserver {
  public:
   std::string TypeName() const override { return "Streamed"; }
   void OnNetStream(NetStateStream& stream, ActorNr) override {
-    if (stream.IsWriting()) stream.SendNext(value);
-    else if (stream.Receive(value)) reads += 1;
+    if (stream.IsWriting())
+      stream.SendNext(value);
+    else if (stream.Receive(value))
+      reads += 1;
   }
   float value = 0;
   int reads = 0;

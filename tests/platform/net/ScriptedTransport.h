@@ -45,7 +45,9 @@ class ScriptedTransport final : public net::ClientTransport {
  public:
   explicit ScriptedTransport(std::shared_ptr<ScriptedLink> link) : link_(std::move(link)) {}
   bool Connect(const std::string&, uint16_t) override { return true; }
-  void Send(net::Channel, std::span<const uint8_t> bytes) override { link_->sent.emplace_back(bytes.begin(), bytes.end()); }
+  void Send(net::Channel, std::span<const uint8_t> bytes) override {
+    link_->sent.emplace_back(bytes.begin(), bytes.end());
+  }
   void Flush() override {}
   bool Poll(Event& out) override {
     if (link_->incoming.empty()) return false;

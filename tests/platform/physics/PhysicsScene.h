@@ -44,8 +44,8 @@ class ContactLog : public Component {
 
  private:
   void Record(bool trigger, Collider& other) {
-    entries.push_back({trigger, other.GetNode()->Tag(), other.GetNode()->Name(),
-                       Engine::Current()->PhysicsStepCount(), Time::InPhysicsStep()});
+    entries.push_back({trigger, other.GetNode()->Tag(), other.GetNode()->Name(), Engine::Current()->PhysicsStepCount(),
+                       Time::InPhysicsStep()});
     if (onEnter) onEnter(other);
   }
 };

@@ -10,7 +10,8 @@ namespace {
 
 UiBatch Quad(float x0, float y0, float x1, float y1, const glm::vec4& color) {
   UiBatch b;
-  b.vertices = {{{x0, y0}, {0, 0}, color}, {{x1, y0}, {1, 0}, color}, {{x1, y1}, {1, 1}, color}, {{x0, y1}, {0, 1}, color}};
+  b.vertices = {
+      {{x0, y0}, {0, 0}, color}, {{x1, y0}, {1, 0}, color}, {{x1, y1}, {1, 1}, color}, {{x0, y1}, {0, 1}, color}};
   b.indices = {0, 1, 2, 0, 2, 3};
   return b;
 }
@@ -87,7 +88,8 @@ TEST_F(InterfaceDrawTest, WorldBatches_AreDrawnInTheSceneAndHiddenBehindGeometry
 
 TEST_F(InterfaceDrawTest, Billboards_AreDrawnForOneFrameBlendedOrAdded) {
   BuildBlack();
-  Renderer::SubmitBillboards({{{-2, 0, 0}, 1.5f, 0, {1, 0, 0, 1}, 0, false}, {{2, 0, 0}, 1.5f, 0, {0, 1, 0, 1}, 0, true}});
+  Renderer::SubmitBillboards(
+      {{{-2, 0, 0}, 1.5f, 0, {1, 0, 0, 1}, 0, false}, {{2, 0, 0}, 1.5f, 0, {0, 1, 0, 1}, 0, true}});
   Renderer::SubmitBillboards({{{2, 0, 0.1f}, 1.5f, 0.5f, {0, 1, 0, 1}, 0, true}});
   EXPECT_EQ(Renderer::PendingBillboards().size(), 3u);
   const auto& px = Frame();

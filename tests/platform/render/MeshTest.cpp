@@ -30,8 +30,8 @@ TEST_P(ShapeTest, FillsItsBoundsAndEveryFaceLooksOutwards) {
   const auto& idx = mesh->Indices();
   for (size_t i = 0; i < idx.size(); i += 3) {
     const glm::vec3 faceCentre = (v[idx[i]].position + v[idx[i + 1]].position + v[idx[i + 2]].position) / 3.0f;
-    const glm::vec3 n = glm::normalize(glm::cross(v[idx[i + 1]].position - v[idx[i]].position,
-                                                  v[idx[i + 2]].position - v[idx[i]].position));
+    const glm::vec3 n = glm::normalize(
+        glm::cross(v[idx[i + 1]].position - v[idx[i]].position, v[idx[i + 2]].position - v[idx[i]].position));
     EXPECT_GT(glm::dot(n, v[idx[i]].normal), 0.999f) << "flat normal, triangle " << i / 3;
     if (c.max.y - c.min.y > 1e-3f)  // a plane has no inside
       EXPECT_GT(glm::dot(n, faceCentre - centre), 0.0f) << "triangle " << i / 3 << " faces inwards";
@@ -42,12 +42,23 @@ TEST_P(ShapeTest, FillsItsBoundsAndEveryFaceLooksOutwards) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeTest,
-    ::testing::Values(ShapeCase{"Box", [] { return Mesh::Box({2, 4, 6}); }, {-1, -2, -3}, {1, 2, 3}},
-                      ShapeCase{"Sphere", [] { return Mesh::Sphere(1.0f, 16, 8); }, {-1, -1, -1}, {1, 1, 1}},
-                      ShapeCase{"Capsule", [] { return Mesh::Capsule(0.5f, 3.0f, 16); }, {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f}},
-                      ShapeCase{"Cylinder", [] { return Mesh::Cylinder(1.0f, 2.0f, 16); }, {-1, -1, -1}, {1, 1, 1}},
-                      ShapeCase{"Cone", [] { return Mesh::Cone(1.0f, 2.0f, 16); }, {-1, -1, -1}, {1, 1, 1}},
-                      ShapeCase{"Plane", [] { return Mesh::Plane({4, 2}, 3); }, {-2, 0, -1}, {2, 0, 1}}),
+    ::testing::Values(
+        ShapeCase{"Box",
+                  [] {
+                    return Mesh::Box({2, 4, 6});
+                  },
+                  {-1, -2, -3},
+                  {1, 2, 3}},
+        ShapeCase{"Sphere", [] { return Mesh::Sphere(1.0f, 16, 8); }, {-1, -1, -1}, {1, 1, 1}},
+        ShapeCase{"Capsule", [] { return Mesh::Capsule(0.5f, 3.0f, 16); }, {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f}},
+        ShapeCase{"Cylinder", [] { return Mesh::Cylinder(1.0f, 2.0f, 16); }, {-1, -1, -1}, {1, 1, 1}},
+        ShapeCase{"Cone", [] { return Mesh::Cone(1.0f, 2.0f, 16); }, {-1, -1, -1}, {1, 1, 1}},
+        ShapeCase{"Plane",
+                  [] {
+                    return Mesh::Plane({4, 2}, 3);
+                  },
+                  {-2, 0, -1},
+                  {2, 0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshTest, AppendMovesThePartTintsItAndGrowsTheBounds) {

@@ -2,10 +2,10 @@
 #include <SDL2/SDL.h>
 
 #include "RenderTestSupport.h"
+#include "platform/core/ScriptRunner.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/core/ScriptRunner.h"
 #include "platform/render/Screenshot.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -108,13 +108,14 @@ TEST_P(ShadowTest, FloorUnderTheBoxIsDarkOnlyWhenShadowsAreOn) {
     EXPECT_NEAR(shade, sunlit, 0.03f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, ShadowTest,
-                         ::testing::Values(ShadowCase{"Soft", RenderSettings::Shadows::All, true, true, true},
-                                           ShadowCase{"HardOnly", RenderSettings::Shadows::HardOnly, true, true, true},
-                                           ShadowCase{"Off", RenderSettings::Shadows::Off, true, true, false},
-                                           ShadowCase{"LightCastsNone", RenderSettings::Shadows::All, false, true, false},
-                                           ShadowCase{"BoxCastsNone", RenderSettings::Shadows::All, true, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ShadowTest,
+    ::testing::Values(ShadowCase{"Soft", RenderSettings::Shadows::All, true, true, true},
+                      ShadowCase{"HardOnly", RenderSettings::Shadows::HardOnly, true, true, true},
+                      ShadowCase{"Off", RenderSettings::Shadows::Off, true, true, false},
+                      ShadowCase{"LightCastsNone", RenderSettings::Shadows::All, false, true, false},
+                      ShadowCase{"BoxCastsNone", RenderSettings::Shadows::All, true, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OffscreenTest, Shadows_BeyondTheShadowDistanceAreNotDrawn) {
   Camera* camera = nullptr;
@@ -154,7 +155,8 @@ TEST_F(OffscreenTest, Orthographic_ANegativeSizeTurnsThePictureUpsideDown) {
     camera->orthographic = true;
     BuildMarkers();
   });
-  const glm::ivec2 left = ScreenOf(camera, {-3, 0, 0}), right = ScreenOf(camera, {3, 0, 0}), up = ScreenOf(camera, {0, 3, 0});
+  const glm::ivec2 left = ScreenOf(camera, {-3, 0, 0}), right = ScreenOf(camera, {3, 0, 0}),
+                   up = ScreenOf(camera, {0, 3, 0});
   const glm::vec3 red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1);
   camera->orthographicSize = 5.0f;
   auto px = Frame();
@@ -207,10 +209,14 @@ TEST_F(OffscreenTest, RenderTexture_ACameraDrawsIntoItsTargetNotTheWindow) {
   const auto& window = Frame();
   const std::vector<uint8_t> tex = Service()->GetRenderer()->ReadTexture(portrait);
   ASSERT_EQ(tex.size(), 64u * 32 * 4);
-  auto at = [&](int x, int y) { return glm::ivec4(tex[(y * 64 + x) * 4], tex[(y * 64 + x) * 4 + 1], tex[(y * 64 + x) * 4 + 2], tex[(y * 64 + x) * 4 + 3]); };
+  auto at = [&](int x, int y) {
+    return glm::ivec4(tex[(y * 64 + x) * 4], tex[(y * 64 + x) * 4 + 1], tex[(y * 64 + x) * 4 + 2],
+                      tex[(y * 64 + x) * 4 + 3]);
+  };
   EXPECT_EQ(at(32, 5), glm::ivec4(255, 0, 0, 255)) << "the band is near the top: texture rows run top to bottom";
   EXPECT_EQ(at(32, 28).a, 0) << "the background stays transparent";
-  EXPECT_LT(glm::distance(Pixel(window, 2, kHeight - 3), glm::vec3(0, 0, 1)), 0.02f) << "the window shows its own camera";
+  EXPECT_LT(glm::distance(Pixel(window, 2, kHeight - 3), glm::vec3(0, 0, 1)), 0.02f)
+      << "the window shows its own camera";
   Textures::Destroy(portrait);
 }
 

@@ -106,28 +106,23 @@ TEST_P(PostEffectTest, ChangesThePicture) {
       EXPECT_GT(blue, 0);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Effects, PostEffectTest,
-    ::testing::Values(EffectCase{"Vignette", Effect::Vignette, 0.01f},
-                      EffectCase{"AmbientOcclusion", Effect::AmbientOcclusion, 0.003f},
-                      EffectCase{"DepthOfField", Effect::DepthOfField, 0.004f},
-                      EffectCase{"Bloom", Effect::Bloom, 0.004f},
-                      EffectCase{"MotionBlur", Effect::MotionBlur, 0.004f},
-                      EffectCase{"ChromaticAberration", Effect::ChromaticAberration, 0.0005f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Effects, PostEffectTest,
+                         ::testing::Values(EffectCase{"Vignette", Effect::Vignette, 0.01f},
+                                           EffectCase{"AmbientOcclusion", Effect::AmbientOcclusion, 0.003f},
+                                           EffectCase{"DepthOfField", Effect::DepthOfField, 0.004f},
+                                           EffectCase{"Bloom", Effect::Bloom, 0.004f},
+                                           EffectCase{"MotionBlur", Effect::MotionBlur, 0.004f},
+                                           EffectCase{"ChromaticAberration", Effect::ChromaticAberration, 0.0005f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PostEffectTest, ADisabledVolumeOrOneWithEveryEffectOffLeavesThePictureAlone) {
   const auto plain = Render([](PostProcessVolume&) {});
   const auto disabled = Render(
-      [](PostProcessVolume& v) {
-        v.vignette.enabled = v.bloom.enabled = v.ambientOcclusion.enabled = true;
-      },
-      false);
+      [](PostProcessVolume& v) { v.vignette.enabled = v.bloom.enabled = v.ambientOcclusion.enabled = true; }, false);
   EXPECT_EQ(Difference(plain, disabled), 0.0f);
 }
 

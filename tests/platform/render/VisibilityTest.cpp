@@ -5,11 +5,11 @@
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
+#include "platform/core/ScriptRunner.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Renderer.h"
-#include "platform/core/ScriptRunner.h"
 #include "platform/render/Textures.h"
 
 namespace arena::test {

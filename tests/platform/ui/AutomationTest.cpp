@@ -38,9 +38,8 @@ struct AutomationTest : UiTest {
     auto* run = MakeImage(canvas, "Run", 600, 300, 200, 200)->GetNode()->AddComponent<PointerEvents>();
     run->onPointerDown.AddListener([this](const PointerEventData&) { log.push_back("down"); });
     run->onPointerUp.AddListener([this](const PointerEventData&) { log.push_back("up"); });
-    run->onDrag.AddListener([this, run](const PointerEventData& e) {
-      run->GetComponent<RectTransform>()->SetScreenPosition(e.position);
-    });
+    run->onDrag.AddListener(
+        [this, run](const PointerEventData& e) { run->GetComponent<RectTransform>()->SetScreenPosition(e.position); });
     Node* name = MakeRect(canvas, "Name", 1000, 300, 500, 80);
     name->AddComponent<Image>();
     auto* field = name->AddComponent<InputField>();

@@ -45,8 +45,8 @@ TEST_F(UiTest, FilledImages_ShowTheirFillAmount) {
       {M::Horizontal, O::End, 0.25f, 5000, {250, 100, 300, 200}},
       {M::Vertical, O::Start, 0.3f, 6000, {100, 170, 300, 200}},  // from the bottom up
       {M::Vertical, O::End, 0.3f, 6000, {100, 100, 300, 130}},
-      {M::Radial, O::Start, 0.25f, 5000, {200, 100, 300, 150}},   // the top-right quarter
-      {M::Radial, O::Start, 0.5f, 10000, {200, 100, 300, 200}},   // the right half
+      {M::Radial, O::Start, 0.25f, 5000, {200, 100, 300, 150}},  // the top-right quarter
+      {M::Radial, O::Start, 0.5f, 10000, {200, 100, 300, 200}},  // the right half
       {M::Radial, O::Start, 1.0f, 20000, {100, 100, 300, 200}},
       {M::Radial, O::Start, 0.0f, 0, {0, 0, 0, 0}},
   };

@@ -16,8 +16,8 @@ TEST_F(UiTest, ScreenCanvas_ScalesTheReferenceSizeToAnyWindow) {
       {1920, 1080, 0.5f, 1.0f, {1920, 1080}},
       {1280, 720, 0.5f, 2.0f / 3.0f, {1920, 1080}},
       {3840, 2160, 0.0f, 2.0f, {1920, 1080}},
-      {2400, 1080, 1.0f, 1.0f, {2400, 1080}},      // a wide phone, fitted to the height
-      {2400, 1080, 0.0f, 1.25f, {1920, 864}},      // the same, fitted to the width
+      {2400, 1080, 1.0f, 1.0f, {2400, 1080}},        // a wide phone, fitted to the height
+      {2400, 1080, 0.0f, 1.25f, {1920, 864}},        // the same, fitted to the width
       {1080, 1920, 0.0f, 0.5625f, {1920, 3413.3f}},  // portrait, fitted to the width
   };
   Canvas* canvas = MakeCanvas()->GetComponent<Canvas>();

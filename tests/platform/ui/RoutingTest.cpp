@@ -10,8 +10,8 @@ TEST_F(UiTest, HitTesting_TopmostLiveTouchReceiverWins) {
   Node* high = MakeCanvas("High", 5);
   MakeImage(low, "Background", 0, 0, 1920, 1080);
   Image* panel = MakeImage(low, "Panel", 100, 100, 400, 400);
-  MakeImage(panel->GetNode(), "InPanel", 50, 50, 100, 100);  // child over its parent
-  MakeImage(low, "LaterSibling", 300, 300, 400, 400);        // over the panel where they overlap
+  MakeImage(panel->GetNode(), "InPanel", 50, 50, 100, 100);        // child over its parent
+  MakeImage(low, "LaterSibling", 300, 300, 400, 400);              // over the panel where they overlap
   Image* overlay = MakeImage(high, "Overlay", 1500, 0, 420, 200);  // a later canvas over all of Low
   MakeImage(low, "UnderOverlay", 1500, 0, 420, 200);
   Image* label = MakeImage(low, "NoTouches", 900, 900, 100, 100);
@@ -22,8 +22,8 @@ TEST_F(UiTest, HitTesting_TopmostLiveTouchReceiverWins) {
     const char* hit;
   };
   const Case cases[] = {
-      {{10, 10}, "Background"},    {{120, 120}, "Panel"},      {{170, 170}, "InPanel"},
-      {{350, 350}, "LaterSibling"}, {{1600, 100}, "Overlay"},  {{950, 950}, "Background"},
+      {{10, 10}, "Background"},     {{120, 120}, "Panel"},    {{170, 170}, "InPanel"},
+      {{350, 350}, "LaterSibling"}, {{1600, 100}, "Overlay"}, {{950, 950}, "Background"},
   };
   for (const Case& c : cases) EXPECT_EQ(HitName(ui, c.at), c.hit) << c.at.x << "," << c.at.y;
 
@@ -141,8 +141,10 @@ TEST_F(UiTest, PressAndRelease_ReachAnyElementAndFingersAreIndependent) {
   Node* canvas = MakeCanvas();
   std::vector<std::string> log;
   auto* run = MakeImage(canvas, "Run", 0, 600, 300, 300)->GetNode()->AddComponent<PointerEvents>();
-  run->onPointerDown.AddListener([&](const PointerEventData& e) { log.push_back("run down " + std::to_string(e.pointerId)); });
-  run->onPointerUp.AddListener([&](const PointerEventData& e) { log.push_back("run up " + std::to_string(e.pointerId)); });
+  run->onPointerDown.AddListener(
+      [&](const PointerEventData& e) { log.push_back("run down " + std::to_string(e.pointerId)); });
+  run->onPointerUp.AddListener(
+      [&](const PointerEventData& e) { log.push_back("run up " + std::to_string(e.pointerId)); });
   int attacks = 0;
   MakeButton(canvas, "Attack", 1500, 600, 300, 300, &attacks);
   Down({100, 700}, 1);  // thumb holds run

@@ -117,7 +117,8 @@ RenderService* Offscreen() {
 }
 
 glm::vec3 Pixel(const std::vector<uint8_t>& px, glm::ivec2 size, glm::vec2 at) {
-  const int x = std::clamp(static_cast<int>(at.x), 0, size.x - 1), y = std::clamp(static_cast<int>(at.y), 0, size.y - 1);
+  const int x = std::clamp(static_cast<int>(at.x), 0, size.x - 1),
+            y = std::clamp(static_cast<int>(at.y), 0, size.y - 1);
   const size_t i = (static_cast<size_t>(y) * size.x + x) * 4;
   return glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
 }
@@ -226,8 +227,8 @@ TEST(ShowcasePixelTest, ScrollViewClipsItsContentToTheView) {
   Node* view = rect(canvas, "View", {300, 150}, {600, 450}, {0.2f, 0.2f, 0.2f, 1});
   view->AddComponent<RectMask>();
   auto* scroll = view->AddComponent<ScrollRect>();
-  Node* content = rect(view, "Content", {0, 0}, {1200, 1800}, {0, 1, 0, 1});   // green, wider and taller
-  rect(content, "Lower", {0, 900}, {1200, 900}, {0, 0, 1, 1});                  // its lower half blue
+  Node* content = rect(view, "Content", {0, 0}, {1200, 1800}, {0, 1, 0, 1});  // green, wider and taller
+  rect(content, "Lower", {0, 900}, {1200, 900}, {0, 0, 1, 1});                // its lower half blue
   scroll->SetContent(content->GetComponent<RectTransform>());
   const auto frame = [&] {
     for (int i = 0; i < 2; ++i) engine.RunFrame(1.0f / 60.0f);

@@ -17,11 +17,13 @@ TEST(Utf8Test, DecodesGoodTextAndReplacesEachBadByte) {
   const Case cases[] = {
       {"PLAY", U"PLAY"},
       {"Żółw 🐢", U"Żółw 🐢"},
-      {"\xFF" "A", U"\uFFFDA"},                      // not a lead byte
-      {"\xE2\x82", U"\uFFFD\uFFFD"},                 // cut short
-      {"\xC0\xAF", U"\uFFFD"},                       // overlong '/'
-      {"\xED\xA0\x80", U"\uFFFD"},                   // a UTF-16 surrogate
-      {"\xF4\x90\x80\x80", U"\uFFFD"},               // beyond U+10FFFF
+      {"\xFF"
+       "A",
+       U"\uFFFDA"},                     // not a lead byte
+      {"\xE2\x82", U"\uFFFD\uFFFD"},    // cut short
+      {"\xC0\xAF", U"\uFFFD"},          // overlong '/'
+      {"\xED\xA0\x80", U"\uFFFD"},      // a UTF-16 surrogate
+      {"\xF4\x90\x80\x80", U"\uFFFD"},  // beyond U+10FFFF
   };
   for (const Case& c : cases) {
     const std::vector<char32_t> got = utf8::Decode(c.bytes);

@@ -80,9 +80,9 @@ TEST_F(UiTest, Slider_NotifiesEachChangeOfItsValue) {
   Slider* slider = MakeSlider(canvas, &fill);
   std::vector<float> heard;
   slider->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
-  Down({350, 120});  // a quarter along the track
-  Move({850, 120});  // three quarters
-  Move({850, 125});  // same x: no change, no notification
+  Down({350, 120});   // a quarter along the track
+  Move({850, 120});   // three quarters
+  Move({850, 125});   // same x: no change, no notification
   Move({5000, 120});  // beyond the end: clamped to 1
   Up({5000, 120});
   ASSERT_EQ(heard.size(), 3u);
@@ -175,7 +175,7 @@ TEST_F(FieldTest, CharacterLimit_CountsUtf16UnitsAndNeverSplitsACharacter) {
   };
   const Case cases[] = {
       {12, "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL"},
-      {5, "ééééééé", "ééééé"},    // two bytes each, one unit each
+      {5, "ééééééé", "ééééé"},  // two bytes each, one unit each
       {5, "ab🐢🐢", "ab🐢"},       // the second turtle would need units 6 and 7
       {0, "no limit at all", "no limit at all"},
       {10, "line\nbreak\tand\x01 controls", "linebreaka"},
