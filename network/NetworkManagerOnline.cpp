@@ -195,20 +195,23 @@ Routine NetworkManager::SpawnPlayerDeathmatchMode(int idCharacter) {
   SpawnPlayer(team, idCharacter, name);
 }
 
+namespace {
+// The spawn point of a participant by mode: its side's point in Solo, a random point of its
+// side in Deathmatch, its slot in Battle Royale, any point in IO.
+Node* SpawnPointOf(Node* group, const std::string& mode, int idPlayer, int slot) {
+  if (mode == kSolo) return ChildAt(group, idPlayer == 0 ? 0 : 1);
+  if (mode == kDeathmatch) return RandomChild(ChildAt(group, idPlayer == 0 ? 0 : 1));
+  if (mode == kBattleRoyale) return ChildAt(group, slot);
+  if (mode == kIO) return RandomChild(group);
+  return nullptr;
+}
+}  // namespace
+
 void NetworkManager::SpawnPlayer(int idPlayer, int idCharacter, const std::string& namePlayer) {
   Node* group = spawnTransform.Get();
   glm::vec3 position(0.0f);
   glm::quat rotation = group ? group->Rotation() : glm::quat(1, 0, 0, 0);
-  const std::string mode = Mode();
-  Node* point = nullptr;
-  if (mode == kSolo)
-    point = ChildAt(group, idPlayer == 0 ? 0 : 1);
-  else if (mode == kDeathmatch)
-    point = RandomChild(ChildAt(group, idPlayer == 0 ? 0 : 1));
-  else if (mode == kBattleRoyale)
-    point = ChildAt(group, idPositionSpawnBattleRoyale);
-  else if (mode == kIO)
-    point = RandomChild(group);
+  Node* point = SpawnPointOf(group, Mode(), idPlayer, idPositionSpawnBattleRoyale);
   if (point) {
     position = point->Position();
     rotation = point->Rotation();
@@ -235,15 +238,7 @@ Player* NetworkManager::SpawnAI(int idPlayer, int idCharacter, const std::string
   if (!client || !client->IsMasterClient()) return nullptr;
   Node* group = spawnTransform.Get();
   const std::string mode = Mode();
-  Node* point = nullptr;
-  if (mode == kSolo)
-    point = ChildAt(group, idPlayer == 0 ? 0 : 1);
-  else if (mode == kDeathmatch)
-    point = RandomChild(ChildAt(group, idPlayer == 0 ? 0 : 1));
-  else if (mode == kBattleRoyale)
-    point = ChildAt(group, slot);
-  else if (mode == kIO)
-    point = RandomChild(group);
+  Node* point = SpawnPointOf(group, mode, idPlayer, slot);
   const glm::vec3 position = point ? point->Position() : glm::vec3(0.0f);
   // Bots keep the spawn group's rotation; players take the point's.
   const glm::quat rotation = group ? group->Rotation() : glm::quat(1, 0, 0, 0);
