@@ -1,8 +1,11 @@
 #include "server/EnetServerHost.h"
 
 #include <enet/enet.h>
+#include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 
 #include "platform/net/ConnectChallenge.h"
 #include "platform/net/EnetLibrary.h"
@@ -40,6 +43,9 @@ bool EnetServerHost::Start(std::string& error) {
     return false;
   }
   host_->intercept = &EnetServerHost::Intercept;
+  const int buffer = int(std::min<size_t>(options_.socketBufferBytes, INT_MAX / 2));
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, buffer);
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, buffer);
   host_->maximumPacketSize = kMaxServerMessageBytes;  // outgoing bound; incoming is checked per message
   // ENet's own per-address check drops a connect silently; ours answers it (AdmitConnect).
   host_->duplicatePeers = ENET_PROTOCOL_MAXIMUM_PEER_ID;
@@ -48,6 +54,13 @@ bool EnetServerHost::Start(std::string& error) {
   ENetAddress bound{};
   if (enet_socket_get_address(host_->socket, &bound) == 0) port_ = bound.port;
   return true;
+}
+
+size_t EnetServerHost::ReceiveBufferBytes() const {
+  int bytes = 0;
+  socklen_t size = sizeof bytes;
+  if (!host_ || getsockopt(host_->socket, SOL_SOCKET, SO_RCVBUF, &bytes, &size) != 0) return 0;
+  return size_t(bytes) / 2;  // Linux reports twice the request (its bookkeeping included)
 }
 
 int EnetServerHost::Intercept(_ENetHost*, ENetEvent*) { return tServicing ? tServicing->InterceptDatagram() : 0; }

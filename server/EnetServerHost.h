@@ -43,6 +43,10 @@ class EnetServerHost final : public ServerTransport {
     bool connectChallenge = true;         // off only to measure what it protects against
     bool datagramGuard = true;            // likewise: DatagramGuard's checks
     uint32_t halfOpenTimeoutMs = 3000;    // a connection must complete within this
+    // Kernel receive and send buffers of the socket. ENet's own 256 KiB holds about 500 small
+    // datagrams: a burst of connects beyond that is lost and resent in ENet's doubling rounds
+    // (0.5, 1.5, 3.5, 7.5 s ...). The kernel caps the request at net.core.rmem_max/wmem_max.
+    size_t socketBufferBytes = 4 << 20;
     size_t maxWaitingBytes = 1 << 20;     // per peer: data of received commands not yet deliverable
     size_t maxQueuedSendBytes = 4 << 20;  // per peer: data queued or in flight towards it
     RoomServer::Options room;
@@ -56,6 +60,8 @@ class EnetServerHost final : public ServerTransport {
   // Binds and listens. False (with a message) if the address is taken or invalid.
   bool Start(std::string& error);
   uint16_t Port() const { return port_; }
+  // The receive buffer the kernel granted the socket (it may be less than asked for).
+  size_t ReceiveBufferBytes() const;
   // Waits up to timeoutMs for traffic, handles everything that arrived, then flushes.
   void ServiceOnce(uint32_t timeoutMs);
   // Tells every peer the server is going away and gives ENet a moment to deliver it.

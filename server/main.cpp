@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnStop);
   std::signal(SIGTERM, OnStop);
   std::signal(SIGUSR1, OnReport);
-  std::printf("arena-server: listening on %s:%u\n", options.host.bind.c_str(), unsigned(host.Port()));
+  std::printf("arena-server: listening on %s:%u (socket receive buffer %zu KiB)\n", options.host.bind.c_str(),
+              unsigned(host.Port()), host.ReceiveBufferBytes() / 1024);
   std::fflush(stdout);
   using Clock = std::chrono::steady_clock;
   auto interval = std::chrono::duration<double>(options.statsIntervalSeconds);

@@ -175,6 +175,23 @@ TEST(EnetHardening, ForgedAndHalfOpenConnectsKeepNobodyOut) {
   EXPECT_GE(server.Server().Metrics().Challenges(), 2u);
 }
 
+// A burst of connects arrives faster than one service pass reads it: the socket holds the whole
+// burst, so every request is answered in the first round instead of waiting for ENet's resends
+// (which double: 0.5, 1.5, 3.5 s ...). 3,000 requests; ENet's own buffer held about 600.
+TEST(EnetHardening, AConnectBurstIsHeldWholeByTheSocket) {
+  server::EnetServerHost::Options o;
+  server::EnetServerHost server(o);
+  std::string error;
+  ASSERT_TRUE(server.Start(error)) << error;
+  if (server.ReceiveBufferBytes() < o.socketBufferBytes)
+    GTEST_SKIP() << "the kernel grants " << server.ReceiveBufferBytes() << " bytes (net.core.rmem_max)";
+  constexpr uint32_t kBurst = 3000;
+  UdpSender sender;
+  for (uint32_t i = 0; i < kBurst; ++i) sender.SendTo(server.Port(), net::ConnectChallenge::Request(i));
+  PumpUntil([&] { server.ServiceOnce(0); }, [&] { return server.Server().Metrics().Challenges() >= kBurst; }, 3000);
+  EXPECT_EQ(server.Server().Metrics().Challenges(), kBurst);
+}
+
 // Over the per-address cap, or with every slot taken, a connect is refused with its reason at
 // once (not left to time out), the client says the server is full, and the refusal is counted.
 TEST(EnetHardening, RefusedConnectsSayServerFullAtOnce) {
