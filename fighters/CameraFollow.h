@@ -7,7 +7,17 @@
 // beyond the fighter's "PositionCamera" as "PositionCamera" lies from the fighter's shoulder,
 // and turns the same share towards "PositionCamera"'s rotation. A zoom runs for 1 s of
 // physics steps; a new zoom request stops the running one, so the last request wins.
+//
+// The fighter stays clear of the thumb zones: the shown thumbControls on the left half of
+// the screen make one zone (their box, grown by thumbZoneMargin of the screen height), those
+// on the right half another. After each step, if the fighter's box on screen meets a zone,
+// the camera turns about the vertical just enough that it does not (between the two zones
+// when it meets both). With no controls, or none in the way, the step is exactly the trail.
+#include <vector>
+
 #include <glm/glm.hpp>
+
+#include "platform/ui/UiRect.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -15,6 +25,7 @@
 
 namespace arena {
 
+class Camera;
 class Player;
 
 class CameraFollow : public Component, public SceneSingleton<CameraFollow> {
@@ -30,7 +41,14 @@ class CameraFollow : public Component, public SceneSingleton<CameraFollow> {
   float smoothLerp = 0.1f;
   float minFOV = 60;
   float maxFOV = 72;
-  RoutineHandle c;  // the zoom routine running, if any
+  RoutineHandle c;                       // the zoom routine running, if any
+  std::vector<Ref<Node>> thumbControls;  // the on-screen controls under the player's thumbs
+  float thumbZoneMargin = 0.02f;         // share of the screen height around each zone
+
+  // The thumb zones in window pixels this frame: left, then right (empty ones left out).
+  std::vector<UiRect> ThumbZones() const;
+  // Turns the camera so that the fighter's box leaves the thumb zones (see above).
+  void KeepClearOfThumbZones();
 
   void SetPlayerForCamera(Player* player);
   void ZoomOut();
@@ -43,11 +61,15 @@ class CameraFollow : public Component, public SceneSingleton<CameraFollow> {
   void OnCreate() override;
   void OnStart() override;
   void OnPhysicsStep() override;
+  void OnUpdate() override;
   void OnDestroy() override;
 
  private:
   Routine HandleZoom(float goal);
   void StartZoom(float goal);
+  static constexpr int kClearPasses = 3;
+  // One turn towards clear; false when the fighter already is clear (or out of view).
+  bool TurnClearOfThumbZones(const Camera& view, const std::vector<UiRect>& zones);
   float fieldOfView_ = 60;
 };
 

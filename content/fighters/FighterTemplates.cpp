@@ -6,6 +6,7 @@
 #include "fighters/FaceCamera.h"
 #include "fighters/FighterLayout.h"
 #include "fighters/FrontMover.h"
+#include "fighters/OverheadFade.h"
 #include "fighters/Player.h"
 #include "fighters/PooledEffect.h"
 #include "fighters/SoundCues.h"
@@ -175,6 +176,7 @@ Image* AddImage(Node* n, glm::vec4 color) {
 void BuildCanvas(Node* root, float height, bool isAI) {
   Node* canvas = Child("Canvas", root, {0, height + 0.55f, 0});
   canvas->AddComponent<FaceCamera>();
+  canvas->AddComponent<OverheadFade>();  // other fighters' boards fade with distance, never cover ours
   auto* c = canvas->AddComponent<Canvas>();
   c->SetWorldSpace({800.0f, 260.0f}, 0.0028f);
   c->SetFacesCamera(true);

@@ -8,6 +8,7 @@
 #include "content/offline/EnemyTemplates.h"
 #include "content/offline/OfflinePanel.h"
 #include "content/offline/OfflineParts.h"
+#include "fighters/OverheadFade.h"
 #include "match/GameManager.h"
 #include "match/offline/Cage.h"
 #include "match/offline/Captive.h"
@@ -47,6 +48,16 @@ constexpr glm::vec4 kGround{0.40f, 0.50f, 0.34f, 1};
 constexpr glm::vec4 kWall{0.46f, 0.42f, 0.38f, 1};
 constexpr glm::vec4 kRock{0.55f, 0.52f, 0.48f, 1};
 
+// An objective's board stays readable across the arena: it fades only far off (it still
+// never covers the fighter).
+constexpr float kObjectiveBoardShown = 60.0f, kObjectiveBoardHidden = 80.0f;
+void ObjectiveBoard(Node* board) {
+  if (auto* fade = board->GetComponent<OverheadFade>()) {
+    fade->farShown = kObjectiveBoardShown;
+    fade->farHidden = kObjectiveBoardHidden;
+  }
+}
+
 Node* SolidBox(Node* parent, const std::string& name, const glm::vec3& at, const glm::vec3& size, glm::vec4 color) {
   Node* n = OfflineParts::Part(parent, name, Shape::Box, size, at, color);
   n->AddComponent<BoxCollider>(size);
@@ -70,7 +81,8 @@ Node* Generator(Node* group, int id) {
   // The volume that takes the strikes reaches out to where besiegers stand: they swing from
   // up to 6 m off the generator's centre with an arm of about 3 m.
   n->AddComponent<BoxCollider>(glm::vec3(kStrikeVolume, 3.0f, kStrikeVolume), glm::vec3(0, 1.5f, 0), true);
-  OfflineParts::Display(n, 4.4f, {Row::Bar, Row::Label}, "", {{{0.3f, 0.85f, 0.4f, 1}, {0.05f, 0.05f, 0.05f, 0.8f}}});
+  ObjectiveBoard(OfflineParts::Display(n, 4.4f, {Row::Bar, Row::Label}, "",
+                                       {{{0.3f, 0.85f, 0.4f, 1}, {0.05f, 0.05f, 0.05f, 0.8f}}}));
   // Keeps the walkable area off the generator while the navigation mesh is built.
   Node* blocker = Node::Create("BoxCollider", n);
   blocker->SetLocalPosition({0, 1.5f, 0});
@@ -127,7 +139,7 @@ Node* CaptiveAt(Node* group, int index) {
                          iron);
     }
   Node* overhead = Node::Create("Overhead", n);
-  OfflineParts::Display(overhead, 2.9f, {Row::Label}, "HELP!");
+  ObjectiveBoard(OfflineParts::Display(overhead, 2.9f, {Row::Label}, "HELP!"));
   return n;
 }
 
@@ -150,9 +162,9 @@ Node* PortalAt(Node* spawner) {
   n->SetTag("Portal");
   n->AddComponent<Portal>();
   n->AddComponent<BoxCollider>(glm::vec3(3.4f, 4.0f, 1.6f), glm::vec3(0, 2.0f, 0), true);
-  OfflineParts::Display(n, 5.6f, {Row::Bar, Row::Label, Row::Bar}, "",
-                        {OfflineParts::BarStyle{{0.75f, 0.3f, 1.0f, 1}, {0.05f, 0.05f, 0.05f, 0.8f}},
-                         OfflineParts::BarStyle{{1.0f, 0.75f, 0.2f, 1}, {0.05f, 0.05f, 0.05f, 0.8f}}});
+  ObjectiveBoard(OfflineParts::Display(n, 5.6f, {Row::Bar, Row::Label, Row::Bar}, "",
+                                       {OfflineParts::BarStyle{{0.75f, 0.3f, 1.0f, 1}, {0.05f, 0.05f, 0.05f, 0.8f}},
+                                        OfflineParts::BarStyle{{1.0f, 0.75f, 0.2f, 1}, {0.05f, 0.05f, 0.05f, 0.8f}}}));
   const glm::vec4 stone{0.35f, 0.3f, 0.38f, 1};
   Node* frame = Node::Create("Frame", n);
   OfflineParts::Part(frame, "PillarL", Shape::Box, {0.6f, 4.2f, 0.8f}, {-1.6f, 2.1f, 0}, stone);
@@ -179,7 +191,8 @@ Node* Spawner(Node* group, int k) {
   Node* display = Node::Create("Display", n);
   OfflineParts::Part(display, "Pit", Shape::Cylinder, {3.0f, 0.05f, 3.0f}, {0, 0.03f, 0}, {0.15f, 0.1f, 0.08f, 1}, {},
                      {0.25f, 0.05f, 0.0f});
-  OfflineParts::Display(display, 3.0f, {Row::Bar}, "", {{{0.95f, 0.5f, 0.15f, 1}, {0.05f, 0.05f, 0.05f, 0.8f}}});
+  ObjectiveBoard(
+      OfflineParts::Display(display, 3.0f, {Row::Bar}, "", {{{0.95f, 0.5f, 0.15f, 1}, {0.05f, 0.05f, 0.05f, 0.8f}}}));
   PortalAt(n);
   Node* point = Node::Create("Point", n);
   point->SetLocalPosition({0, 0, 2.5f});
@@ -230,7 +243,8 @@ Node* Prop(Node* group, const std::string& name, SupportProp::Type type, const g
     OfflineParts::Part(model, "Crate", Shape::Box, {1.2f, 0.8f, 0.8f}, {0, 0.4f, 0}, {0.35f, 0.4f, 0.2f, 1});
     OfflineParts::Part(model, "Band", Shape::Box, {1.22f, 0.15f, 0.82f}, {0, 0.55f, 0}, {0.85f, 0.7f, 0.2f, 1});
   }
-  OfflineParts::Display(n, 1.8f, {Row::Bar}, "", {{{0.3f, 0.9f, 0.4f, 1}, {0.05f, 0.05f, 0.05f, 0.8f}}}, 0.0009f);
+  ObjectiveBoard(
+      OfflineParts::Display(n, 1.8f, {Row::Bar}, "", {{{0.3f, 0.9f, 0.4f, 1}, {0.05f, 0.05f, 0.05f, 0.8f}}}, 0.0009f));
   return n;
 }
 

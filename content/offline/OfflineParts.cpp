@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "fighters/OverheadFade.h"
 #include "match/offline/OfflineRules.h"
 #include "platform/core/Node.h"
 #include "platform/render/MeshCache.h"
@@ -60,6 +61,7 @@ Node* OfflineParts::Display(Node* parent, float y, std::initializer_list<Row> ro
   auto* canvas = canvasNode->AddComponent<Canvas>();
   canvas->SetWorldSpace({kDisplayWidth, height}, metresPerUnit);
   canvas->SetFacesCamera(true);
+  canvasNode->AddComponent<OverheadFade>();  // fades with distance and never covers the fighter
   Node* group = Node::Create("Group", canvasNode);
   group->AddComponent<RectTransform>()->Stretch();
 
