@@ -1,15 +1,16 @@
-// Relay benchmark over loopback. For each client count it runs two servers, each in a fresh
-// child process of its own:
+// Relay benchmark over loopback. For each client count it runs two servers, each in a freshly
+// started process of its own:
 //   raw:   an ENet echo of our own: each message is sent on, as one shared packet, to the other
 //          7 peers of its 8-peer group; no protocol, no checks, nothing kept per room;
 //   relay: the room server (EnetServerHost) with its defences on, clients in 8-player rooms.
 // Game profile: per player one state message every 40 ms (64-200 bytes, unreliable) and 2
 // calls per second (reliable); clients flush every 20 ms.
 //
-// Each run: the server starts alone on the first CPU of this program's CPU set (the clients
-// get the rest of the set); all clients connect at once (the connect burst) and are seated
-// (raw: connected; relay: welcomed, in their room, with a view); then they stream for the
-// measured window. Printed per run:
+// Each run: the server and the clients run within this program's CPU set (taskset chooses it;
+// --pin-server 1 puts the server alone on the set's first CPU and the clients on the rest, which
+// on a shared machine also ties the server to whatever else runs there). All clients connect at
+// once (the connect burst) and are seated (raw: connected; relay: welcomed, in their room, with
+// a view); then they stream for the measured window. Printed per run:
 //   - server CPU time per delivered message (the headline): the server process's CPU clock
 //     over the window divided by the messages the clients received in it;
 //   - the burst: how long until every client was seated, and the seat time p50/p99;
@@ -18,12 +19,15 @@
 //   - bytes per player per second: the application's message bytes, and on the wire with
 //     ENet's headers (acknowledgements and pings included) plus UDP (8) and IPv4 (20) headers
 //     per datagram, as the clients' ENet hosts sent and received them;
-//   - delivered and offered messages per second (offered: what the clients sent times 7),
-//     server CPU as a share of one core, latency p50/p99.
+//   - delivered and offered messages per second (offered: what the clients sent times 7);
+//     server CPU as a share of one core, and the share of the window it waited, runnable, for
+//     a CPU (a loaded machine starves it); datagrams the kernel dropped at the server's and the
+//     clients' full sockets (not read fast enough, or not scheduled); latency p50/p99.
 //
 // Usage: arena_relay_bench [--clients 128,1000,2000,4000] [--seconds 3] [--state-ms 40]
 //        [--calls-per-s 2] [--servers raw,relay] [--connect-timeout 30] [--repeat 1]
 //        [--server-buffer-kib N]   (the relay's socket buffer; default: the server's own)
+//        [--pin-server 0|1] [--rooms-per-host 48]
 #include <enet/enet.h>
 #include <poll.h>
 #include <pthread.h>
@@ -76,6 +80,8 @@ struct Config {
   double connectTimeout = 30;
   int repeat = 1;
   size_t serverBufferBytes = 0;  // 0: the server's default
+  int roomsPerHost = 48;         // 384 players per client host and thread
+  bool pinServer = false;        // the server alone on the first CPU of the set, clients on the rest
 };
 
 // ---- CPUs --------------------------------------------------------------------------------
@@ -235,6 +241,28 @@ double CpuSeconds(pid_t pid) {
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
+// How long the server's thread has waited, runnable, for a CPU (ns; from the scheduler).
+double RunQueueWaitSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  double onCpu = 0, waiting = -1e9;
+  in >> onCpu >> waiting;
+  return waiting * 1e-9;
+}
+
+// Datagrams the kernel dropped at the loopback UDP socket on `port` (its receive queue full).
+uint64_t SocketDrops(uint16_t port) {
+  std::ifstream in("/proc/net/udp");
+  std::string line;
+  std::getline(in, line);  // header
+  while (std::getline(in, line)) {
+    size_t colon = line.find(':', line.find(':') + 1);  // the one inside the local address
+    if (colon == std::string::npos || std::strtoul(line.c_str() + colon + 1, nullptr, 16) != port) continue;
+    line.erase(line.find_last_not_of(' ') + 1);  // the lines end in blanks
+    return std::strtoull(line.c_str() + line.find_last_of(' ') + 1, nullptr, 10);
+  }
+  return 0;
+}
+
 long RssKiB(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string line;
@@ -293,6 +321,8 @@ class ClientThread {
     host_ = enet_host_create(nullptr, size_t(groups_) * kRoomSize, kChannelCount, 0, 0);
     if (!host_) return;
     SetSocketBuffers(host_, kClientBufferBytes);
+    ENetAddress local{};
+    if (enet_socket_get_address(host_->socket, &local) == 0) localPort = local.port;
     enet_address_set_host_ip(&address_, "127.0.0.1");
     address_.port = shared_.port;
     players_.resize(size_t(groups_) * kRoomSize);
@@ -328,6 +358,7 @@ class ClientThread {
 
   Window window;
   int disconnects = 0;
+  std::atomic<uint16_t> localPort{0};
   std::vector<uint64_t> SeatTimesNs() const {
     std::vector<uint64_t> t;
     for (const auto& p : players_) {
@@ -555,6 +586,7 @@ struct RunResult {
   bool streamed = false;
   double cpuUsPerMessage = 0;
   double cpuCores = 0;
+  double waitShare = 0;  // of the window, the server runnable but waiting for a CPU
   double deliveredPerSecond = 0, offeredPerSecond = 0;
   double p50Ms = 0, p99Ms = 0;
   double kibPerClientSeated = 0, kibPerClientAfter = 0;
@@ -563,6 +595,8 @@ struct RunResult {
   double enetBytesPerPlayerSecond = 0;  // ENet datagrams: application bytes plus ENet's headers, acks, pings
   double wireBytesPerPlayerSecond = 0;  // plus UDP and IPv4 headers
   double datagramsPerPlayerSecond = 0;
+  double socketDropsPerSecond = 0;        // at the server's socket
+  double clientSocketDropsPerSecond = 0;  // at the clients' sockets
 };
 
 double Percentile(std::vector<uint64_t>& v, double q) {
@@ -574,7 +608,8 @@ double Percentile(std::vector<uint64_t>& v, double q) {
 RunResult RunOnce(bool relay, int clients, const Config& cfg, const std::vector<int>& cpus, uint16_t port) {
   RunResult r;
   const int rooms = clients / kRoomSize;
-  Child server = StartServer(relay, port, size_t(rooms), cfg, cpus.empty() ? -1 : cpus[0]);
+  const bool pin = cfg.pinServer && cpus.size() > 1;
+  Child server = StartServer(relay, port, size_t(rooms), cfg, pin ? cpus[0] : -1);
   if (!server.ready) {
     std::fprintf(stderr, "the %s server did not start on port %u\n", relay ? "relay" : "raw", unsigned(port));
     StopServer(server);
@@ -586,8 +621,8 @@ RunResult RunOnce(bool relay, int clients, const Config& cfg, const std::vector<
   shared.port = port;
   shared.stateMs = cfg.stateMs;
   shared.callsPerSecond = cfg.callsPerSecond;
-  // At most 48 rooms (384 players) per client host, each host on a thread of its own.
-  const int threads = std::max(1, std::min(rooms, (rooms + 47) / 48));
+  // At most roomsPerHost rooms per client host, each host on a thread of its own.
+  const int threads = std::max(1, std::min(rooms, (rooms + cfg.roomsPerHost - 1) / cfg.roomsPerHost));
   std::vector<std::unique_ptr<ClientThread>> hosts;
   std::vector<std::thread> workers;
   int first = 0;
@@ -596,7 +631,7 @@ RunResult RunOnce(bool relay, int clients, const Config& cfg, const std::vector<
     hosts.push_back(std::make_unique<ClientThread>(shared, first, groups, uint64_t(t + 1)));
     first += groups;
   }
-  std::vector<int> clientCpus = cpus.size() > 1 ? std::vector<int>(cpus.begin() + 1, cpus.end()) : cpus;
+  std::vector<int> clientCpus = pin ? std::vector<int>(cpus.begin() + 1, cpus.end()) : cpus;
   for (auto& h : hosts) {
     workers.emplace_back([&h, clientCpus] {
       PinThisThread(clientCpus);
@@ -624,9 +659,20 @@ RunResult RunOnce(bool relay, int clients, const Config& cfg, const std::vector<
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // warm-up
     shared.measuring = true;
     double cpu0 = CpuSeconds(server.pid);
+    double wait0 = RunQueueWaitSeconds(server.pid);
+    uint64_t drops0 = SocketDrops(port);
+    auto clientDrops = [&hosts] {
+      uint64_t n = 0;
+      for (auto& h : hosts) n += SocketDrops(h->localPort.load());
+      return n;
+    };
+    uint64_t clientDrops0 = clientDrops();
     auto t0 = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(cfg.seconds));
     double cpu1 = CpuSeconds(server.pid);
+    double wait1 = RunQueueWaitSeconds(server.pid);
+    uint64_t drops1 = SocketDrops(port);
+    uint64_t clientDrops1 = clientDrops();
     double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
     shared.measuring = false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // every host takes its end snapshot
@@ -649,6 +695,9 @@ RunResult RunOnce(bool relay, int clients, const Config& cfg, const std::vector<
     }
     r.streamed = all.delivered > 0;
     r.cpuCores = (cpu1 - cpu0) / elapsed;
+    r.waitShare = wait0 >= 0 ? (wait1 - wait0) / elapsed : -1;
+    r.socketDropsPerSecond = double(drops1 - drops0) / elapsed;
+    r.clientSocketDropsPerSecond = double(clientDrops1 - clientDrops0) / elapsed;
     r.cpuUsPerMessage = all.delivered ? (cpu1 - cpu0) * 1e6 / double(all.delivered) : 0;
     r.deliveredPerSecond = double(all.delivered) / elapsed;
     r.offeredPerSecond = double(all.sentMessages) * kRecipients / elapsed;
@@ -716,6 +765,10 @@ bool ParseArgs(int argc, char** argv, Config& cfg) {
       cfg.repeat = std::max(1, std::atoi(value.c_str()));
     } else if (flag == "--server-buffer-kib") {
       cfg.serverBufferBytes = size_t(std::max(1, std::atoi(value.c_str()))) * 1024;
+    } else if (flag == "--rooms-per-host") {
+      cfg.roomsPerHost = std::max(1, std::atoi(value.c_str()));
+    } else if (flag == "--pin-server") {
+      cfg.pinServer = value == "1" || value == "on" || value == "yes";
     } else if (flag == "--servers") {
       cfg.servers.clear();
       if (value.find("raw") != std::string::npos) cfg.servers.push_back(false);
@@ -741,9 +794,11 @@ int main(int argc, char** argv) {
   const std::vector<int> cpus = AllowedCpus();
   double load[3] = {0, 0, 0};
   getloadavg(load, 3);
-  std::printf(
-      "relay benchmark over loopback: CPU set %s (%zu CPUs; server on CPU %d, clients on the rest), load %.1f\n",
-      CpuList(cpus).c_str(), cpus.size(), cpus.empty() ? -1 : cpus[0], load[0]);
+  std::printf("relay benchmark over loopback: CPU set %s (%zu CPUs), load %.1f; %s\n", CpuList(cpus).c_str(),
+              cpus.size(), load[0],
+              cfg.pinServer && cpus.size() > 1
+                  ? ("server alone on CPU " + std::to_string(cpus[0]) + ", clients on the rest").c_str()
+                  : "server and clients scheduled freely within the set");
   std::printf(
       "profile: rooms of %d, a state every %d ms (64-200 B), %g calls/s per player, flush 20 ms; "
       "%g s measured after 1 s of warm-up\n",
@@ -751,17 +806,24 @@ int main(int argc, char** argv) {
   if (cpus.size() < 2) std::printf("note: one CPU only; server and clients share it\n");
   std::printf("both servers hold %zu ENet slots of %zu B (%zu KiB) from their start, before any client connects\n",
               kMaxSlots, sizeof(ENetPeer), kMaxSlots * sizeof(ENetPeer) / 1024);
-  std::printf("%7s %-5s | %8s %8s %8s | %9s %6s %11s %11s %8s %8s | %7s %7s | %7s %7s %7s %6s\n", "clients", "server",
-              "burst s", "seat p50", "p99 ms", "CPU us/msg", "cores", "delivered/s", "offered/s", "p50 ms", "p99 ms",
-              "KiB/cli", "loaded", "app B/s", "ENet", "wire", "dgram/s");
+  std::printf("%7s %-5s | %7s %8s %8s | %10s %5s %5s %11s %11s %10s %10s %7s %8s | %7s %6s | %7s %7s %7s %7s\n",
+              "clients", "server", "burst s", "seat p50", "seat p99", "CPU us/msg", "cores", "wait", "delivered/s",
+              "offered/s", "srv drop/s", "cli drop/s", "p50 ms", "p99 ms", "KiB/cli", "loaded", "app B/s", "ENet B/s",
+              "wire B/s", "dgram/s");
   uint16_t port = 47900;
   struct Headline {
     int clients;
-    double raw = -1, relay = -1;
+    std::vector<double> raw, relay;  // CPU us per delivered message, one per run
+  };
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
   };
   std::vector<Headline> headlines;
   for (int clients : cfg.clients) {
-    Headline h{clients};
+    Headline h;
+    h.clients = clients;
     for (int k = 0; k < cfg.repeat; ++k) {
       for (bool relay : cfg.servers) {
         RunResult r = RunOnce(relay, clients, cfg, cpus, port++);
@@ -771,29 +833,32 @@ int main(int argc, char** argv) {
                       clients, name, r.seated, clients, cfg.connectTimeout, r.seatP50Ms, r.seatP99Ms);
           continue;
         }
-        std::printf("%7d %-5s | %8.2f %8.0f %8.0f |", clients, name, r.burstSeconds, r.seatP50Ms, r.seatP99Ms);
+        std::printf("%7d %-5s | %7.2f %8.0f %8.0f |", clients, name, r.burstSeconds, r.seatP50Ms, r.seatP99Ms);
         if (r.streamed) {
-          std::printf(" %9.2f %5.0f%% %11.0f %11.0f %8.2f %8.2f | %7.2f %7.2f | %7.0f %7.0f %7.0f %6.0f\n",
-                      r.cpuUsPerMessage, r.cpuCores * 100, r.deliveredPerSecond, r.offeredPerSecond, r.p50Ms, r.p99Ms,
-                      r.kibPerClientSeated, r.kibPerClientAfter, r.appBytesPerPlayerSecond, r.enetBytesPerPlayerSecond,
-                      r.wireBytesPerPlayerSecond, r.datagramsPerPlayerSecond);
-          (relay ? h.relay : h.raw) = r.cpuUsPerMessage;
+          std::printf(
+              " %10.2f %4.0f%% %4.0f%% %11.0f %11.0f %10.0f %10.0f %7.2f %8.2f | %7.2f %6.2f | %7.0f %7.0f %7.0f "
+              "%7.0f\n",
+              r.cpuUsPerMessage, r.cpuCores * 100, r.waitShare * 100, r.deliveredPerSecond, r.offeredPerSecond,
+              r.socketDropsPerSecond, r.clientSocketDropsPerSecond, r.p50Ms, r.p99Ms, r.kibPerClientSeated,
+              r.kibPerClientAfter, r.appBytesPerPlayerSecond, r.enetBytesPerPlayerSecond, r.wireBytesPerPlayerSecond,
+              r.datagramsPerPlayerSecond);
+          (relay ? h.relay : h.raw).push_back(r.cpuUsPerMessage);
         } else {
-          std::printf(" %9s %6s %11s %11s %8s %8s | %7.2f %7s |\n", "-", "-", "-", "-", "-", "-", r.kibPerClientSeated,
-                      "-");
+          std::printf(" %10s %5s %5s %11s %11s %10s %10s %7s %8s | %7.2f %6s |\n", "-", "-", "-", "-", "-", "-", "-",
+                      "-", "-", r.kibPerClientSeated, "-");
         }
         std::fflush(stdout);
       }
     }
     headlines.push_back(h);
   }
-  std::printf("server CPU time per delivered message (the last run of each):\n");
+  std::printf("server CPU time per delivered message (median of the runs of each):\n");
   for (const Headline& h : headlines) {
     std::printf("  %5d clients: relay ", h.clients);
-    h.relay >= 0 ? std::printf("%.3f us", h.relay) : std::printf("-");
+    h.relay.empty() ? std::printf("-") : std::printf("%.2f us", median(h.relay));
     std::printf(", raw ENet echo ");
-    h.raw >= 0 ? std::printf("%.3f us", h.raw) : std::printf("-");
-    if (h.relay > 0 && h.raw > 0) std::printf(" (relay / raw %.2f)", h.relay / h.raw);
+    h.raw.empty() ? std::printf("-") : std::printf("%.2f us", median(h.raw));
+    if (!h.relay.empty() && !h.raw.empty()) std::printf(" (relay / raw %.2f)", median(h.relay) / median(h.raw));
     std::printf("\n");
   }
   std::printf(
