@@ -55,6 +55,8 @@ const char* UsageText() {
   --prefs-dump          print every saved preference as JSON lines and exit
   --window WxH          window size (default 1280x720)
   --fullscreen          full-screen window
+  --safe-area L,T,R,B   pixels of the view's left, top, right and bottom edges that a notch
+                        or rounded corners cover (the interface keeps its controls clear)
   --screenshot FILE     write a PNG of the last frame when the run ends
   --server HOST:PORT    room server for the online modes (default: local, started if needed)
   --autoplay            the local fighter plays by itself
@@ -140,6 +142,22 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string* error) {
           long long n = 0;
           if (!ToLong(v, n) || n < 0) return false;
           o.seed = static_cast<uint64_t>(n);
+          return true;
+        }}},
+      {"--safe-area",
+       {true,
+        [&](const std::string& v) {
+          long long side[4] = {};
+          size_t at = 0;
+          for (int i = 0; i < 4; ++i) {
+            const size_t comma = i < 3 ? v.find(',', at) : v.size();
+            if (comma == std::string::npos || !ToLong(v.substr(at, comma - at), side[i]) || side[i] < 0 ||
+                side[i] > 4096)
+              return false;
+            at = comma + 1;
+          }
+          o.safeInsets = {static_cast<int>(side[0]), static_cast<int>(side[1]), static_cast<int>(side[2]),
+                          static_cast<int>(side[3])};
           return true;
         }}},
       {"--window",

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Screen.h"
+
 namespace arena {
 
 struct Options {
@@ -25,6 +27,7 @@ struct Options {
   int windowHeight = 720;
   bool windowSizeGiven = false;
   bool fullscreen = false;
+  Screen::Insets safeInsets;  // --safe-area: the view's edges a notch covers, in pixels
   std::string screenshot;  // PNG written at the end of the run
   std::string server;      // HOST:PORT of the room server; empty: the local default
   bool autoplay = false;

@@ -34,7 +34,8 @@ PlatformServices::~PlatformServices() {
 bool PlatformServices::Create(Engine& engine, const Options& options, std::string* error, int* exitCode,
                               NetworkHooks network) {
   engine_ = &engine;
-  Screen::SetSize(options.windowWidth, options.windowHeight);
+  Screen::SetDrawableSize(options.windowWidth, options.windowHeight);
+  Screen::SetSafeInsets(options.safeInsets);
   DebugDraw::SetEnabled(options.debugDraw);
 
   // --- window, renderer and input ---

@@ -2,6 +2,7 @@
 
 #include "content/characters/CharacterModels.h"
 #include "content/fighters/FighterAnimation.h"
+#include "content/match/HudLayout.h"
 #include "fighters/ExplosionEffect.h"
 #include "fighters/FaceCamera.h"
 #include "fighters/FighterLayout.h"
@@ -32,6 +33,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/CameraViewport.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -214,7 +216,10 @@ void BuildMiniMapCamera(Node* root) {
   auto* c = cam->AddComponent<Camera>();
   c->orthographic = true;
   c->orthographicSize = static_cast<float>(Player::kMiniMapSize);
-  c->rect = {0.80f, 0.03f, 0.18f, 0.32f};
+  auto* viewport = cam->AddComponent<CameraViewport>();
+  viewport->anchor = {1, 0};
+  viewport->offset = HudLayout::kMiniMapOffset;
+  viewport->size = HudLayout::kMiniMapSize;
   c->depth = 5;
   c->allowPostProcessing = false;
   c->allowShadows = false;

@@ -1,5 +1,6 @@
 #include "content/match/MatchScreens.h"
 
+#include "content/match/HudLayout.h"
 #include "content/settings/SettingsContent.h"
 #include "content/ui/UiKit.h"
 #include "match/EndGamePanel.h"
@@ -150,8 +151,8 @@ Node* MatchScreens::BuildCommon(GameManager& gm) {
   gm.statusNetworkText = ui::TextChild("Text", banner, "", 110.0f, palette::kGold);
   banner->SetActive(false);
   // Pause: a button top right, and its panel.
-  Button* pause = ui::MakeButton("PauseButton", canvas, Anchor::TopRight, {-430, 40}, {120, 120}, "",
-                                 palette::kPanel);  // left of the mini-map
+  Button* pause = ui::MakeButton("PauseButton", canvas, Anchor::TopRight, HudLayout::kPauseOffset,
+                                 HudLayout::kPauseSize, "", palette::kPanel);  // left of the mini-map
   ui::AddIcon(ui::Fill("Icon", pause->GetNode(), 28), IconAtlas::Icon::Pause, palette::kWhite);
   OnClick(pause, Handle(gm), [](GameManager& g) { g.PanelSetting(); });
   Node* popup = ui::MakeModal("PausePanel", canvas, kPauseWindow, "PAUSED");

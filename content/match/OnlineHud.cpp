@@ -46,9 +46,9 @@ Node* Interface(const std::string& name, Node* canvas) {
 
 // --- Solo ---
 void KillRow(Node* ui, const std::string& name, float x, const std::string& caption, const glm::vec4& color) {
-  Node* row = ui::Rect(name, ui, Anchor::Top, {x, 20}, {360, 110});
+  Node* row = ui::Rect(name, ui, Anchor::Top, {x, 20}, {340, 110});
   Panel(row, palette::kPanel);
-  Text("Caption", row, Anchor::Top, {0, 6}, {340, 40}, caption, 30, palette::kMuted);
+  Text("Caption", row, Anchor::Top, {0, 6}, {320, 40}, caption, 30, palette::kMuted);
   Node* pips = ui::Rect("Pips", row, Anchor::Bottom, {0, -12}, {320, 50});
   for (int i = 0; i < 5; ++i) {
     Node* pip = ui::Rect("Pip" + std::to_string(i), pips, Anchor::Left, {8.0f + 64.0f * i, 0}, {46, 46});
@@ -60,10 +60,11 @@ void KillRow(Node* ui, const std::string& name, float x, const std::string& capt
 }
 
 void Avatar(Node* ui, const std::string& name, float x) {
-  Node* avatar = ui::Rect(name, ui, Anchor::Top, {x, 14}, {120, 120});
+  Node* avatar = ui::Rect(name, ui, Anchor::Top, {x, 14}, {110, 110});
   Image* picture = Panel(avatar, palette::kPanelLight, 20.0f);
   picture->SetType(Image::Type::Simple);
-  Node* plate = ui::Rect("Plate", avatar, Anchor::Bottom, {0, 44}, {240, 44});
+  // The name under the picture, low enough to pass under the pause button.
+  Node* plate = ui::Rect("Plate", avatar, Anchor::Bottom, {0, 58}, {200, 44});
   Panel(plate, palette::kPanel, 18.0f);
   ui::TextChild("Name", plate, "", 28);
 }
@@ -71,11 +72,13 @@ void Avatar(Node* ui, const std::string& name, float x) {
 Node* BuildSolo(Node* canvas) {
   Node* ui = Interface("SoloUI", canvas);
   Text("Title", ui, Anchor::Top, {0, 150}, {600, 40}, "FIRST TO 5 KILLS", 30, palette::kGold);  // 0
-  KillRow(ui, "MyKills", -260, "YOU", palette::kGreen);                                         // 1
-  KillRow(ui, "TheirKills", 260, "OPPONENT", palette::kRed);                                    // 2
+  KillRow(ui, "MyKills", -250, "YOU", palette::kGreen);                                         // 1
+  KillRow(ui, "TheirKills", 250, "OPPONENT", palette::kRed);                                    // 2
   Text("Versus", ui, Anchor::Top, {0, 50}, {120, 60}, "VS", 52, palette::kAccent);              // 3
-  Avatar(ui, "MyAvatar", -480);                                                                 // 4
-  Avatar(ui, "TheirAvatar", 480);                                                               // 5
+  // The pictures outside the kill rows, clear of the status line on the left and of the
+  // pause button on the right.
+  Avatar(ui, "MyAvatar", -480);    // 4
+  Avatar(ui, "TheirAvatar", 480);  // 5
   return ui;
 }
 

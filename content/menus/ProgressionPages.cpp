@@ -516,9 +516,9 @@ void BuildProgressionPages(MainMenu* menu, Node* menuCanvas) {
   RegisterTrainingOpponent();
   RegisterRewardRow();
 
-  // The pages keep the full reference height on wide screens (more room at the sides).
+  // The pages keep the full reference height on wide screens (more room at the sides),
+  // as every expanding canvas does.
   Node* canvas = MakeCanvas("Pages", 10);
-  canvas->GetComponent<Canvas>()->SetMatchWidthOrHeight(1.0f);
   std::vector<Ref<Node>> pages;
   BuildCampaign(canvas, &pages);
   BuildLeague(canvas, &pages);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/fighters/FighterTemplates.h"
+#include "content/match/HudLayout.h"
 #include "content/ui/UiKit.h"
 #include "match/GameManager.h"
 #include "network/ConnectAndJoinRandom.h"
@@ -171,13 +172,17 @@ void BuildOnlineInterface(GameManager& gm, ConnectAndJoinRandom& matchmaking) {
       ui::AddLabel(ui::Rect("Time", box, Anchor::Bottom, {0, -14}, {540, 76}), "00:00", 64.0f, palette::kGold);
   box->SetActive(false);
 
-  // The mini-map of the local fighter draws in the top right corner (its camera's rect).
-  Node* frame = ui::Rect("MiniMapFrame", canvas, Anchor::TopRight, {-38, 26}, {354, 354});
-  const glm::vec4 edge{0.9f, 0.92f, 1.0f, 0.9f};
-  ui::AddPanel(ui::Rect("Top", frame, Anchor::Top, {0, 0}, {354, 6}), edge, false);
-  ui::AddPanel(ui::Rect("Bottom", frame, Anchor::Bottom, {0, 0}, {354, 6}), edge, false);
-  ui::AddPanel(ui::Rect("Left", frame, Anchor::Left, {0, 0}, {6, 354}), edge, false);
-  ui::AddPanel(ui::Rect("Right", frame, Anchor::Right, {0, 0}, {6, 354}), edge, false);
+  // The mini-map of the local fighter draws in the top right corner (its camera follows the
+  // same place); the frame runs round it.
+  const float edge = HudLayout::kMiniMapFrame;
+  const glm::vec2 outer = HudLayout::kMiniMapSize + glm::vec2(2 * edge);
+  Node* frame = ui::Rect("MiniMapFrame", canvas, Anchor::TopRight, HudLayout::kMiniMapOffset + glm::vec2(edge, -edge),
+                         outer);
+  const glm::vec4 edgeColor{0.9f, 0.92f, 1.0f, 0.9f};
+  ui::AddPanel(ui::Rect("Top", frame, Anchor::Top, {0, 0}, {outer.x, edge}), edgeColor, false);
+  ui::AddPanel(ui::Rect("Bottom", frame, Anchor::Bottom, {0, 0}, {outer.x, edge}), edgeColor, false);
+  ui::AddPanel(ui::Rect("Left", frame, Anchor::Left, {0, 0}, {edge, outer.y}), edgeColor, false);
+  ui::AddPanel(ui::Rect("Right", frame, Anchor::Right, {0, 0}, {edge, outer.y}), edgeColor, false);
 
   // Above the match screens, below the fades.
   Node* top = ui::MakeCanvas("ConnectionCanvas", 60);

@@ -197,6 +197,7 @@ Node* BuildEditor(Setting* setting, TouchControls* shown) {
   Node* hint = Rect("Hint", panel, Anchor::Top, {0, 40}, {1200, 70});
   AddLabel(hint, "DRAG THE CONTROLS WHERE YOUR THUMBS WANT THEM", 40.0f, pal::kGold);
   Node* area = Fill("Controls", panel);
+  area->GetComponent<RectTransform>()->SetKeepsInSafeArea(true);  // where the match puts them
   const TouchControls controls = TouchControls::Build(area);
   struct Drag {
     Node* node;

@@ -47,6 +47,8 @@ Node* Fill(const std::string& name, Node* parent, float margin) {
   rect->SetAnchors({0, 0}, {1, 1});
   rect->SetPivot({0.5f, 0.5f});
   rect->SetSizeDelta({-2 * margin, -2 * margin});
+  // What fills a whole canvas (a background, a dimmer, a fade) reaches under a notch too.
+  if (parent && parent->GetComponent<Canvas>()) rect->SetFullBleed(true);
   return node;
 }
 

@@ -40,7 +40,8 @@ inline constexpr glm::vec4 kShadow{0.0f, 0.0f, 0.0f, 0.65f};
 Node* MakeCanvas(const std::string& name, int sortOrder = 0);
 // A rect of the given size at offset from the anchor point of its parent.
 Node* Rect(const std::string& name, Node* parent, Anchor anchor, glm::vec2 offset, glm::vec2 size);
-// A rect filling its parent, less a margin on every side.
+// A rect filling its parent, less a margin on every side. Filling a canvas, it is full-bleed
+// (it covers the safe-area insets as well).
 Node* Fill(const std::string& name, Node* parent, float margin = 0.0f);
 // A rounded panel (sliced rounded-rect picture) or a plain block.
 Image* AddPanel(Node* node, const glm::vec4& color, bool rounded = true, float corner = 24.0f);

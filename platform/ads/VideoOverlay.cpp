@@ -82,6 +82,7 @@ void VideoOverlay::Build() {
 
   // The picture takes every touch: nothing of the game behind it can be used.
   Node* video = FillParent("Video", root);
+  video->GetComponent<RectTransform>()->SetFullBleed(true);
   Picture(video, kScreenColor, IconAtlas::Icon::None, true);
   Node* sky = FillParent("Sky", video, 60);
   sky_ = Picture(sky, SkyColor(0), IconAtlas::Icon::RoundedRect);

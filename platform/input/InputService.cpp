@@ -46,7 +46,8 @@ glm::vec2 MouseToPixels(Uint32 windowId, int x, int y) {
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     if (w > 0 && h > 0 && dw > 0 && dh > 0) scale = {float(dw) / w, float(dh) / h};
   }
-  return {x * scale.x, y * scale.y};
+  // Pointers are in the game view's pixels: a letterboxed view starts below the top bar.
+  return {x * scale.x - static_cast<float>(Screen::ViewX()), y * scale.y - static_cast<float>(Screen::ViewY())};
 }
 
 void PushPointer(int id, PointerEvent::Phase phase, glm::vec2 position) {
@@ -213,7 +214,8 @@ void InputService::HandleEvent(const SDL_Event& event) {
       const bool down = event.type == SDL_FINGERDOWN;
       const int id = FingerId(event.tfinger.fingerId, down);
       if (id < 0) break;  // motion or lift of a finger we never saw go down
-      const glm::vec2 pos(event.tfinger.x * Screen::Width(), event.tfinger.y * Screen::Height());
+      const glm::vec2 pos(event.tfinger.x * Screen::DrawableWidth() - static_cast<float>(Screen::ViewX()),
+                          event.tfinger.y * Screen::DrawableHeight() - static_cast<float>(Screen::ViewY()));
       PushPointer(id,
                   down                         ? PointerEvent::Down
                   : event.type == SDL_FINGERUP ? PointerEvent::Up

@@ -25,7 +25,7 @@ std::unique_ptr<RenderService> RenderService::CreateWindowed(const Window::Optio
   float dpi = 0;
   if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) Screen::SetDpi(dpi);
   s->size_ = s->window_->DrawableSize();
-  Screen::SetSize(s->size_.x, s->size_.y);
+  Screen::SetDrawableSize(s->size_.x, s->size_.y);
   World::Current().Set<RenderService>(s.get());
   RegisterAutomation();
   return s;
@@ -71,7 +71,7 @@ void RenderService::RegisterAutomation() {
 
 void RenderService::DrawFrame() {
   size_ = window_->DrawableSize();
-  Screen::SetSize(size_.x, size_.y);
+  Screen::SetDrawableSize(size_.x, size_.y);
   renderer_->RenderFrame(size_.x, size_.y);
 }
 

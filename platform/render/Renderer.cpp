@@ -14,6 +14,7 @@
 #include "platform/core/DebugDraw.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Light.h"
@@ -80,6 +81,7 @@ uint64_t Key(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
 }  // namespace
 
 struct Renderer::Impl {
+  int viewX = 0, viewY = 0, drawableHeight = 1;  // the view's place in the window (top-left origin)
   GlProgram lit, shadow, color, ui;
   PostProcessor post;
   GLuint emptyVao = 0;
@@ -459,6 +461,11 @@ void Renderer::RenderFrame(int width, int height) {
   Impl& r = *impl_;
   r.stats = {};
   r.EnsureShadowMap();
+  // The game's view inside the drawable: all of it, or a landscape band across a portrait
+  // window (the bars stay black).
+  r.viewX = Screen::ViewX();
+  r.viewY = Screen::ViewY();
+  r.drawableHeight = height;
 
   UiDrawList ui;
   if (H().uiSubmitter) H().uiSubmitter(ui);
@@ -469,6 +476,8 @@ void Renderer::RenderFrame(int width, int height) {
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  width = Screen::Width();
+  height = Screen::Height();
 
   std::vector<MeshRenderer*> renderers;
   for (MeshRenderer* m : FindAll<MeshRenderer>())
@@ -701,7 +710,9 @@ void Renderer::Impl::RenderCamera(Camera& camera, bool isMain, const std::vector
   out.fbo = destination;
   // Textures keep their top row first (as Textures.h says), so a camera draws into one
   // upside down in GL terms; the window's rows run bottom-up.
-  out.viewport = {rect.x, intoTexture ? rect.y : windowHeight - rect.y - rect.w, rect.z, rect.w};
+  out.viewport = intoTexture ? glm::ivec4(rect.x, rect.y, rect.z, rect.w)
+                             : glm::ivec4(viewX + rect.x, drawableHeight - (viewY + rect.y) - rect.w, rect.z, rect.w);
+  (void)windowHeight;
   out.flipY = intoTexture;
   out.blend = camera.clearFlags != Camera::ClearFlags::Color;
   stats.drawCalls += post.Run(in, out);
@@ -745,7 +756,7 @@ void Renderer::Impl::DrawScreenUi(const UiDrawList& list, int width, int height)
   for (const UiBatch& b : list.batches) any |= !b.worldSpace;
   if (!any) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
+  glViewport(viewX, drawableHeight - viewY - height, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -758,7 +769,7 @@ void Renderer::Impl::DrawScreenUi(const UiDrawList& list, int width, int height)
     if (b.scissor) {
       const glm::ivec4 s = *b.scissor;
       glEnable(GL_SCISSOR_TEST);
-      glScissor(s.x, height - s.y - std::max(s.w, 0), std::max(s.z, 0), std::max(s.w, 0));
+      glScissor(viewX + s.x, drawableHeight - (viewY + s.y) - std::max(s.w, 0), std::max(s.z, 0), std::max(s.w, 0));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }

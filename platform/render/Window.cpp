@@ -37,6 +37,8 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string* erro
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   SkipUnreachableWayland();
+  // The game plays in landscape: a phone turned upright keeps the landscape picture.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = std::string("cannot start the video system: ") + SDL_GetError();
     return nullptr;

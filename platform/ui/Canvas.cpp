@@ -17,7 +17,10 @@ void Canvas::SetReferenceSize(glm::vec2 size) {
   referenceSize_ = size;
 }
 
-void Canvas::SetMatchWidthOrHeight(float match) { match_ = std::clamp(match, 0.0f, 1.0f); }
+void Canvas::SetMatchWidthOrHeight(float match) {
+  match_ = std::clamp(match, 0.0f, 1.0f);
+  expand_ = false;
+}
 
 void Canvas::SetWorldSpace(glm::vec2 sizeUnits, float worldUnitsPerUnit) {
   ARENA_ASSERT(sizeUnits.x > 0 && sizeUnits.y > 0 && worldUnitsPerUnit > 0, "a world canvas needs a positive size");
@@ -30,6 +33,7 @@ float Canvas::ScaleFactor() const {
   if (mode_ == RenderMode::World) return 1.0f;
   const float w = static_cast<float>(std::max(1, Screen::Width()));
   const float h = static_cast<float>(std::max(1, Screen::Height()));
+  if (expand_) return ExpandScale(referenceSize_);
   const float logW = std::log2(w / referenceSize_.x);
   const float logH = std::log2(h / referenceSize_.y);
   return std::exp2(logW + (logH - logW) * match_);
@@ -40,6 +44,22 @@ glm::vec2 Canvas::Size() const {
   const float scale = ScaleFactor();
   return {static_cast<float>(std::max(1, Screen::Width())) / scale,
           static_cast<float>(std::max(1, Screen::Height())) / scale};
+}
+
+float Canvas::ExpandScale(glm::vec2 referenceSize) {
+  const float w = static_cast<float>(std::max(1, Screen::Width()));
+  const float h = static_cast<float>(std::max(1, Screen::Height()));
+  return std::min(w / std::max(referenceSize.x, 1.0f), h / std::max(referenceSize.y, 1.0f));
+}
+
+UiRect Canvas::SafeRect() const {
+  const UiRect root = RootRect();
+  if (mode_ == RenderMode::World) return root;
+  const Screen::Insets in = Screen::SafeInsets();
+  const float s = ScaleFactor();
+  const float left = in.left / s, top = in.top / s, right = in.right / s, bottom = in.bottom / s;
+  return {root.x + left, root.y + top, std::max(0.0f, root.width - left - right),
+          std::max(0.0f, root.height - top - bottom)};
 }
 
 glm::mat4 Canvas::CanvasToWorld(const glm::mat4& cameraView) const {

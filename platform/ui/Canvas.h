@@ -2,11 +2,17 @@
 // The root of a tree of interface nodes.
 //
 // Screen canvas (the default): drawn over the 3D view. Its interface units are those of
-// a reference surface (1920x1080 unless told otherwise) scaled to the window: the scale
-// factor (window pixels per unit) blends between fitting the width (match 0) and fitting
-// the height (match 1) on a logarithmic scale, so the canvas keeps the reference width,
-// the reference height, or something in between, and its other side follows the window's
-// aspect. Landscape and portrait windows both work. Units: origin top-left, +y down.
+// a reference surface (1920x1080 unless told otherwise) scaled to the view (see Screen.h).
+// By default the canvas expands: the scale factor (view pixels per unit) is the largest at
+// which the whole reference surface fits, so the canvas is never narrower nor lower than
+// the reference and a layout made for it never runs into itself on a wider (20:9) or
+// squarer view: the spare room opens between what hangs from opposite edges. With
+// SetMatchWidthOrHeight the factor instead blends between fitting the width (match 0) and
+// fitting the height (match 1) on a logarithmic scale. Units: origin top-left, +y down.
+//
+// SafeRect() is the canvas less the view's safe-area insets (Screen::SafeInsets): a rect
+// whose parent is the canvas lays out in it, unless it covers the whole screen
+// (RectTransform::SetFullBleed: backgrounds, dimmers, fades).
 //
 // World canvas: a flat board in the 3D view (overhead bars and names) of Size() interface
 // units, each WorldUnitsPerUnit() metres, centred on the canvas node and drawn with the 3D
@@ -37,7 +43,10 @@ class Canvas : public Component {
   glm::vec2 ReferenceSize() const { return referenceSize_; }
   void SetReferenceSize(glm::vec2 size);  // each side > 0
   float MatchWidthOrHeight() const { return match_; }
-  void SetMatchWidthOrHeight(float match);  // clamped to 0-1
+  // Blends as described above (clamped to 0-1) instead of expanding.
+  void SetMatchWidthOrHeight(float match);
+  bool Expands() const { return expand_; }
+  void SetExpand() { expand_ = true; }
   int SortOrder() const { return sortOrder_; }
   void SetSortOrder(int order) { sortOrder_ = order; }
 
@@ -50,11 +59,15 @@ class Canvas : public Component {
   void SetFacesCamera(bool faces) { facesCamera_ = faces; }
 
   // --- derived ---
-  // Screen: window pixels per interface unit for the current window size.
+  // Screen: view pixels per interface unit for the current view size.
   float ScaleFactor() const;
+  // The factor of an expanding canvas of this reference size on the current view.
+  static float ExpandScale(glm::vec2 referenceSize);
   // Canvas size in interface units.
   glm::vec2 Size() const;
   UiRect RootRect() const { return {0, 0, Size().x, Size().y}; }
+  // The root rect less the safe-area insets (screen canvases; a world canvas's whole rect).
+  UiRect SafeRect() const;
   glm::vec2 ScreenToCanvas(glm::vec2 windowPixels) const { return windowPixels / ScaleFactor(); }
   glm::vec2 CanvasToScreen(glm::vec2 units) const { return units * ScaleFactor(); }
   // World: interface units (top-left origin, +y down) to world space. cameraView (world
@@ -70,6 +83,7 @@ class Canvas : public Component {
   RenderMode mode_ = RenderMode::Screen;
   glm::vec2 referenceSize_{1920.0f, 1080.0f};
   float match_ = 0.5f;
+  bool expand_ = true;
   int sortOrder_ = 0;
   glm::vec2 worldSize_{100.0f, 100.0f};
   float worldUnitsPerUnit_ = 0.01f;

@@ -19,14 +19,22 @@ UiRect NodeRect(const Node* node) {
 UiRect RectTransform::ParentRect() const {
   const Node* node = GetNode();
   if (node->GetComponent<Canvas>()) return node->GetComponent<Canvas>()->RootRect();
-  return NodeRect(node->Parent());
+  for (const Node* n = node->Parent(); n; n = n->Parent()) {
+    if (const auto* canvas = n->GetComponent<Canvas>()) return fullBleed_ ? canvas->RootRect() : canvas->SafeRect();
+    if (const auto* rt = n->GetComponent<RectTransform>()) {
+      const UiRect parent = rt->Rect();
+      const Canvas* canvas = keepsInSafeArea_ ? GetCanvas() : nullptr;
+      return canvas ? parent.Intersection(canvas->SafeRect()) : parent;
+    }
+  }
+  return {};
 }
 
 UiRect RectTransform::Rect() const {
   const Node* node = GetNode();
   // The canvas node's own rect is the canvas.
   if (const auto* canvas = node->GetComponent<Canvas>()) return canvas->RootRect();
-  const UiRect p = NodeRect(node->Parent());
+  const UiRect p = ParentRect();
   const glm::vec2 boxMin = p.PointAt(anchorMin_);
   const glm::vec2 boxMax = p.PointAt(anchorMax_);
   const glm::vec2 size = (boxMax - boxMin) + sizeDelta_;

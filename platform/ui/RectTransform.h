@@ -10,8 +10,9 @@
 // of the pivot from that anchor; with stretched anchors, sizeDelta is how much bigger the
 // rect is than its anchor box (negative: margins).
 //
-// The parent rect is that of the nearest ancestor with a RectTransform, or the canvas
-// rect; nodes without one in between are transparent. A node's own position, rotation
+// The parent rect is that of the nearest ancestor with a RectTransform, or the canvas's
+// safe rect (the canvas less a notch's insets; its whole rect for a full-bleed rect);
+// nodes without one in between are transparent. A node's own position, rotation
 // and scale are not used by interface layout. Rects are computed when asked, so a change
 // anywhere shows at once in every rect below it.
 #include <glm/glm.hpp>
@@ -39,6 +40,14 @@ class RectTransform : public Component {
   void SetPivot(glm::vec2 p) { pivot_ = p; }
   void SetAnchoredPosition(glm::vec2 p) { anchoredPosition_ = p; }
   void SetSizeDelta(glm::vec2 s) { sizeDelta_ = s; }
+  // A full-bleed rect lays out in the canvas's whole rect, safe-area insets and all
+  // (backgrounds, dimmers, fades); others hanging from the canvas stay inside its safe rect.
+  bool FullBleed() const { return fullBleed_; }
+  void SetFullBleed(bool fullBleed) { fullBleed_ = fullBleed; }
+  // A rect deeper down (an area of controls inside a full-bleed panel) can ask for its
+  // parent rect cut to the canvas's safe rect as well.
+  bool KeepsInSafeArea() const { return keepsInSafeArea_; }
+  void SetKeepsInSafeArea(bool keeps) { keepsInSafeArea_ = keeps; }
 
   // Sets the width (height) of the rect itself, whatever the anchors; the pivot stays.
   void SetWidth(float width);
@@ -74,6 +83,8 @@ class RectTransform : public Component {
   glm::vec2 pivot_{0.5f, 0.5f};
   glm::vec2 anchoredPosition_{0.0f, 0.0f};
   glm::vec2 sizeDelta_{100.0f, 100.0f};
+  bool fullBleed_ = false;
+  bool keepsInSafeArea_ = false;
 };
 
 // The rect of any interface node: its RectTransform's, else its parent's (or the canvas's).

@@ -19,6 +19,19 @@ struct UiRect {
   bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
   // The point at normalized coordinates (0,0 = top-left, 1,1 = bottom-right).
   glm::vec2 PointAt(glm::vec2 normalized) const { return {x + width * normalized.x, y + height * normalized.y}; }
+  // Whether the insides meet (rects that only touch along an edge do not overlap).
+  bool Overlaps(const UiRect& o) const {
+    return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+  }
+  // The common part (zero size, at the nearest point, when they do not meet).
+  UiRect Intersection(const UiRect& o) const {
+    const glm::vec2 lo = glm::max(Min(), o.Min()), hi = glm::max(lo, glm::min(Max(), o.Max()));
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  }
+  UiRect Union(const UiRect& o) const {
+    const glm::vec2 lo = glm::min(Min(), o.Min()), hi = glm::max(Max(), o.Max());
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  }
   bool operator==(const UiRect&) const = default;
 };
 

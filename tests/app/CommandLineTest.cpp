@@ -18,7 +18,8 @@ TEST(CommandLine, GoodFlagsAreRead) {
   Options o;
   std::string error;
   ASSERT_TRUE(Parse({"--headless", "--seconds", "2.5", "--frames=30", "--seed", "42", "--scene", "MainMenu",
-                     "--data-dir", "/tmp/x", "--window", "1920x1080", "--server", "127.0.0.1:7777", "--dump-tree"},
+                     "--data-dir", "/tmp/x", "--window", "1920x1080", "--server", "127.0.0.1:7777", "--dump-tree",
+                     "--safe-area", "96,0,40,24"},
                     o, &error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -31,6 +32,7 @@ TEST(CommandLine, GoodFlagsAreRead) {
   EXPECT_EQ(o.windowHeight, 1080);
   EXPECT_EQ(o.server, "127.0.0.1:7777");
   EXPECT_TRUE(o.dumpTree);
+  EXPECT_EQ(o.safeInsets, (Screen::Insets{96, 0, 40, 24}));
 }
 
 TEST(CommandLine, AdsSettingsAreRead) {
@@ -66,6 +68,9 @@ TEST(CommandLine, BadFlagsAndValuesAreRefused) {
       {{"--ads-fill", "1.5"}, "bad value for --ads-fill: '1.5'"},
       {{"--ads-fill", "nan"}, "bad value for --ads-fill: 'nan'"},
       {{"--ads-delay", "-2"}, "bad value for --ads-delay: '-2'"},
+      {{"--safe-area", "10,0,10"}, "bad value for --safe-area: '10,0,10'"},
+      {{"--safe-area", "10,0,10,0,5"}, "bad value for --safe-area: '10,0,10,0,5'"},
+      {{"--safe-area", "-1,0,0,0"}, "bad value for --safe-area: '-1,0,0,0'"},
   };
   for (const Case& c : cases) {
     Options o;

@@ -38,6 +38,63 @@ TEST_F(UiTest, ScreenCanvas_ScalesTheReferenceSizeToAnyWindow) {
   EXPECT_NEAR(canvas->ScaleFactor(), std::sqrt(1.25f), 1e-4f);
 }
 
+TEST_F(UiTest, ScreenCanvas_ExpandsByDefaultSoTheReferenceAlwaysFits) {
+  const ScaleCase cases[] = {
+      {1280, 720, 0, 2.0f / 3.0f, {1920, 1080}},
+      {2400, 1080, 0, 1.0f, {2400, 1080}},  // 20:9: the spare room at the sides
+      {1440, 1080, 0, 0.75f, {1920, 1440}},  // 4:3: the spare room above and below
+  };
+  Canvas* canvas = MakeCanvas()->GetComponent<Canvas>();
+  ASSERT_TRUE(canvas->Expands());
+  for (const ScaleCase& c : cases) {
+    Screen::SetSize(c.width, c.height);
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f);
+    EXPECT_NEAR(canvas->Size().x, c.size.x, 0.2f);
+    EXPECT_NEAR(canvas->Size().y, c.size.y, 0.2f);
+  }
+}
+
+TEST_F(UiTest, SafeArea_ControlsStayInsideTheInsetsBackgroundsReachTheEdges) {
+  Screen::SetSize(2400, 1080);
+  Screen::SetSafeInsets({120, 0, 60, 30});
+  Node* canvas = MakeCanvas();
+  auto* corner = MakeRect(canvas, "Corner", 0, 0, 100, 100)->GetComponent<RectTransform>();
+  auto* background = Node::Create("Background", canvas)->AddComponent<RectTransform>();
+  background->Stretch();
+  background->SetFullBleed(true);
+  auto* area = Node::Create("Area", background->GetNode())->AddComponent<RectTransform>();
+  area->Stretch();
+  area->SetKeepsInSafeArea(true);
+  EXPECT_EQ(corner->Rect(), (UiRect{120, 0, 100, 100}));
+  EXPECT_EQ(background->Rect(), (UiRect{0, 0, 2400, 1080}));
+  EXPECT_EQ(area->Rect(), (UiRect{120, 0, 2220, 1050}));
+  // Insets beyond a third of a side are taken as a third.
+  Screen::SetSafeInsets({2000, 0, 0, 0});
+  EXPECT_EQ(corner->Rect().x, 800.0f);
+  Screen::SetSafeInsets({});
+}
+
+TEST_F(UiTest, Screen_APortraitWindowLetterboxesALandscapeView) {
+  const struct {
+    int w, h;
+    Screen::View view;
+  } cases[] = {
+      {1280, 720, {0, 0, 1280, 720}},
+      {1440, 1080, {0, 0, 1440, 1080}},  // 4:3 still fills the window
+      {720, 1280, {0, 370, 720, 540}},
+      {1000, 1000, {0, 125, 1000, 750}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    Screen::SetDrawableSize(c.w, c.h);
+    EXPECT_EQ(Screen::FitView(c.w, c.h), c.view);
+    EXPECT_EQ(Screen::ViewY(), c.view.y);
+    EXPECT_EQ(Screen::Height(), c.view.height);
+    EXPECT_EQ(Screen::DrawableHeight(), c.h);
+  }
+}
+
 struct RectCase {
   const char* name;
   glm::vec2 anchorMin, anchorMax, pivot, position, sizeDelta;

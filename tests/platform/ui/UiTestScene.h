@@ -36,6 +36,7 @@ class UiTest : public ::testing::Test {
     engine.RemoveService(&ui);
     Input::Reset();
     Screen::SetSize(1920, 1080);
+    Screen::SetSafeInsets({});
   }
 
   Node* MakeCanvas(const std::string& name = "Canvas", int sortOrder = 0) {
