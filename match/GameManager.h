@@ -109,6 +109,13 @@ class GameManager : public Component, public SceneSingleton<GameManager>, public
   int countZombieSpawnToSpawnBoss = 0;     // zombies created since the last boss
   int countBossSpawn = 0;                  // bosses created in this match (Level) or wave (Survival)
 
+  // The opening of an offline match: READY! for openingDelayOffline seconds before the
+  // first enemy is ordered, then GO! as the stream begins (a value of the scene; 0 starts
+  // the stream at once).
+  float openingDelayOffline = 0;
+  static constexpr float kGoShown = 1.0f;  // how long GO! stays up
+  void StartOfflineStream(int size);
+  Routine HandleOpening(int size);
   // Orders `size` enemies: the first at once, each further one 1 s after the previous.
   // Called by the map builder (first wave), HandleWave (later waves) and portals.
   virtual void CreateMultiZombie(int size);

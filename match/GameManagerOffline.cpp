@@ -33,6 +33,23 @@ void GameManager::UpdateOfflineClock() {
   }
 }
 
+void GameManager::StartOfflineStream(int size) {
+  if (openingDelayOffline > 0)
+    StartRoutine(HandleOpening(size));
+  else
+    CreateMultiZombie(size);
+}
+
+Routine GameManager::HandleOpening(int size) {
+  SetStatusText("READY!");
+  co_await WaitSeconds(openingDelayOffline);
+  if (statusGame == StatusGame::End) co_return;
+  SetStatusText("GO!");
+  CreateMultiZombie(size);
+  co_await WaitSeconds(kGoShown);
+  if (statusGame != StatusGame::End) HideStatusBanner();
+}
+
 void GameManager::CreateMultiZombie(int size) {
   if (statusGame != StatusGame::End) StartRoutine(HandleCreateZombie(size));
 }

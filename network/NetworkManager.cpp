@@ -80,7 +80,7 @@ void NetworkManager::StartOffline() {
   }
   // The mesh of the scene load still holds the objects the layout has just hidden.
   OfflineAgent::RebuildNavMesh();
-  gm->CreateMultiZombie(gm->maxZombieInAWave);
+  gm->StartOfflineStream(gm->maxZombieInAWave);
   const int character = Prefs::GetInt(PrefsKeys::CurrentCharacter);
   if (idMap < static_cast<int>(listOfflineSpawn.size()))
     if (Node* spawns = listOfflineSpawn[idMap].Get()) spawnTransform = spawns->GetChild(0);

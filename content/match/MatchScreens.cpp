@@ -145,10 +145,11 @@ void MatchScreens::RegisterHitSpark() {
 
 Node* MatchScreens::BuildCommon(GameManager& gm) {
   Node* canvas = MatchCanvas();
-  // The big centre banner ("END GAME!"); hidden until the end sequence shows it.
-  Node* banner = ui::Rect("Banner", canvas, Anchor::Center, {0, -180}, {1000, 200});
+  // The big centre banner ("READY!", "END GAME!"); hidden until a moment of the match
+  // shows it. Narrow enough to pass beside the objective panel at the top left.
+  Node* banner = ui::Rect("Banner", canvas, Anchor::Center, {0, -180}, {740, 180});
   ui::AddPanel(banner, palette::kPanel, true, 50.0f);
-  gm.statusNetworkText = ui::TextChild("Text", banner, "", 110.0f, palette::kGold);
+  gm.statusNetworkText = ui::TextChild("Text", banner, "", 96.0f, palette::kGold);
   banner->SetActive(false);
   // Pause: a button top right, and its panel.
   Button* pause = ui::MakeButton("PauseButton", canvas, Anchor::TopRight, HudLayout::kPauseOffset,

@@ -10,12 +10,17 @@
 #include "platform/ui/Label.h"
 
 namespace arena {
+namespace {
+// READY! this long after the match opens (its fade-in included), then GO! and the first enemy.
+constexpr float kOpeningSeconds = 2.5f;
+}  // namespace
 
 void BuildGameplayOfflineScene() {
   Node* managers = Node::Create("GameManager");
   GameManager* gm = managers->AddComponent<GameManager>();
   gm->statusNetwork = GameManager::StatusNetwork::Offline;
   gm->statusGame = GameManager::StatusGame::Playing;  // nothing moves an offline match from Start to Playing
+  gm->openingDelayOffline = kOpeningSeconds;
   // The offline arena, its panel and the arena manager, which lays them out and spawns the fighter.
   FighterStage::AddCameraAndLight(*gm);
   FighterStage::AddControls(*gm);

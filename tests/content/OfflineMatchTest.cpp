@@ -5,6 +5,7 @@
 #include "fighters/Player.h"
 #include "match/offline/Enemy.h"
 #include "match/offline/ProtectObject.h"
+#include "platform/ui/Label.h"
 
 namespace arena::test {
 namespace {
@@ -62,6 +63,38 @@ TEST_F(OfflineMatchTest, EndedMatch_NoEnemyArrivesAfterTheEnd) {
     Seconds(80);
     EXPECT_LE(FindAll<Enemy>().size(), atTheEnd);
   }
+}
+
+// Level 1 opens with READY! and nothing hunting the new player; GO! comes with the first
+// zombie, and the boss only after several zombies of the stream.
+TEST_F(OfflineMatchTest, LevelOne_ReadyThenGoBeforeTheFirstEnemyTheBossAfterSomeZombies) {
+  GameManager* gm = StartLevel(0);
+  ASSERT_NE(gm, nullptr);
+  const float opening = gm->openingDelayOffline;
+  ASSERT_GE(opening, 1.5f) << "a moment to look round";
+  Label* banner = gm->statusNetworkText.Get();
+  ASSERT_NE(banner, nullptr);
+  const auto bannerText = [&] { return banner->GetNode()->Parent()->ActiveInHierarchy() ? banner->Text() : ""; };
+  Seconds(opening - 0.2f);
+  EXPECT_EQ(bannerText(), "READY!");
+  EXPECT_TRUE(FindAll<Enemy>().empty()) << "an enemy came during READY!";
+  Seconds(0.4f);
+  EXPECT_EQ(bannerText(), "GO!");
+  EXPECT_EQ(FindAll<Enemy>().size(), 1u) << "the first zombie comes with GO!";
+  Seconds(GameManager::kGoShown);
+  EXPECT_EQ(bannerText(), "") << "GO! leaves the screen to the fight";
+  int zombiesBeforeBoss = -1;
+  for (int frame = 0; frame < 60 * 20 && zombiesBeforeBoss < 0; ++frame) {
+    Frames(1);
+    int zombies = 0;
+    bool boss = false;
+    for (Enemy* e : FindAll<Enemy>()) {
+      boss |= e->IsBoss();
+      zombies += !e->IsBoss();
+    }
+    if (boss) zombiesBeforeBoss = zombies + gm->zombieKilled;
+  }
+  EXPECT_GE(zombiesBeforeBoss, 5) << "the boss came too soon";
 }
 
 }  // namespace

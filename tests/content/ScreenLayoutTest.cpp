@@ -75,6 +75,7 @@ UiRect DrawnRect(const Node* node) {
 
 void Extent(const Node* node, float scale, Piece* piece) {
   if (!node->ActiveInHierarchy()) return;
+  if (const auto* nested = node->GetComponent<Canvas>()) scale = nested->ScaleFactor();  // its own units
   if (Draws(node) || TakesTouches(node)) {
     const UiRect u = DrawnRect(node);
     const UiRect r{u.x * scale, u.y * scale, u.width * scale, u.height * scale};
@@ -213,12 +214,19 @@ TEST_P(ScreenLayoutTest, MainMenu_NoPanelRunsIntoAnother) {
 
 TEST_P(ScreenLayoutTest, LevelMatch_HudPauseMiniMapAndThumbControlsApart) {
   GameClient& c = Client("Solo Mode");
-  c.LoadScene("GameplayOffline");
-  Seconds(3.0f);
-  c.MakeCurrent();
-  ASSERT_TRUE(GameManager::Instance && GameManager::Instance->mainPlayer) << "the match is under way";
-  // The level's name is written on the clock's bar.
-  ExpectNoOverlap({{"OfflineCanvas/OfflinePanel/Clock", "OfflineCanvas/OfflinePanel/LevelHeader/"}});
+  for (int level : {0, 2}) {  // kill them all; protect the generators (the tallest objective panel)
+    SCOPED_TRACE(level);
+    c.With([level] {
+      Prefs::SetInt(PrefsKeys::Level, level);
+      return 0;
+    });
+    c.LoadScene("GameplayOffline");
+    Seconds(3.0f);  // GO! is up
+    c.MakeCurrent();
+    ASSERT_TRUE(GameManager::Instance && GameManager::Instance->mainPlayer) << "the match is under way";
+    // The level's name is written on the clock's bar.
+    ExpectNoOverlap({{"OfflineCanvas/OfflinePanel/Clock", "OfflineCanvas/OfflinePanel/LevelHeader/"}});
+  }
 }
 
 TEST_P(ScreenLayoutTest, OnlineSolo_TheBoardClearOfPauseAndMiniMap) {
