@@ -166,7 +166,13 @@ void MainMenu::UpdateMainMenuUI() {
       if (auto* image = portrait->GetComponent<Image>();
           image && c >= 0 && c < static_cast<int>(listRenderTextureAvatar.size()))
         image->SetTexture(listRenderTextureAvatar[static_cast<size_t>(c)]);
-      if (Label* title = LabelAt(portrait->GetChild(0))) title->SetText("CHARACTER #" + std::to_string(c + 1));
+      const auto entry = [c](const std::vector<std::string>& list) {
+        return c >= 0 && c < static_cast<int>(list.size()) ? list[static_cast<size_t>(c)] : std::string();
+      };
+      const std::string name = entry(characterNames);
+      if (Label* title = LabelAt(portrait->GetChild(0)))
+        title->SetText(name.empty() ? "CHARACTER #" + std::to_string(c + 1) : name);
+      if (Label* line = descriptionText.Get()) line->SetText(entry(characterDescriptions));
     }
   }
   if (tempIDCharacter != c) {

@@ -41,6 +41,10 @@ class MainMenu : public Component, public SceneSingleton<MainMenu> {
   // weapon, jump and speed (child 1 max bar, 2 current bar, 3 starting bar, 5 level label,
   // 6 upgrade button).
   Ref<Node> groupInformation;
+  // Each character's name (the portrait's title) and its line on weapon and skill, in
+  // character order; a character without an entry shows "CHARACTER #n".
+  std::vector<std::string> characterNames, characterDescriptions;
+  Ref<Label> descriptionText;
   Ref<Node> listAvatarGO;                         // the models that render the portraits; hidden 0.2 s after start
   std::vector<Ref<Node>> listCharacterGO;         // one model per character; only the selected one shows
   std::vector<uint32_t> listRenderTextureAvatar;  // portrait texture per character, released with the menu

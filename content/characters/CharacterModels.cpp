@@ -301,6 +301,25 @@ Node* CharacterModels::BuildCharacterModel(int id, Node* parent) {
 
 const char* CharacterModels::Name(int id) { return Looks()[static_cast<size_t>(Clamped(id))].name; }
 
+const char* CharacterModels::Description(int id) {
+  // The skill as it looks: heavy weapons leap and slam, blades and spears whirl, casters cast.
+  static constexpr const char* texts[kCount] = {
+      "Sword and shield. Skill: a leaping slam.",
+      "Great axe. Skill: a leaping slam.",
+      "Twin daggers. Skill: a whirlwind of blades.",
+      "Staff and orb. Skill: casts a rolling storm.",
+      "Katana. Skill: a whirlwind of cuts.",
+      "War hammer. Skill: a leaping slam.",
+      "Spear. Skill: a spinning whirlwind.",
+      "Long nodachi. Skill: a whirlwind of cuts.",
+      "Javelin. Skill: a spinning whirlwind.",
+      "Wand and orb. Skill: casts a rolling storm.",
+      "Axe and round shield. Skill: a leaping slam.",
+      "Mace and tower shield. Skill: a leaping slam.",
+  };
+  return texts[Clamped(id)];
+}
+
 CharacterWeaponVolume CharacterModels::WeaponVolume(int id) {
   switch (Looks()[static_cast<size_t>(Clamped(id))].weapon) {
     case WeaponKind::Daggers: return {{0.3f, 0.3f, 0.7f}, {0, 0, 0.3f}};

@@ -31,6 +31,8 @@ class CharacterModels {
   static Node* BuildCharacterModel(int id, Node* parent);
   // The character's display name ("Knight", ...).
   static const char* Name(int id);
+  // One line on the character's weapon and skill, as the menu shows it.
+  static const char* Description(int id);
   // The hit box that fits the character's weapon.
   static CharacterWeaponVolume WeaponVolume(int id);
   // The main colour of the character (menu highlights, skill effects).

@@ -62,7 +62,9 @@ CharacterInPage* Entry(MainMenu* menu, Node* grid, int id) {
   if (id < static_cast<int>(menu->listRenderTextureAvatar.size()))
     picture->SetTexture(menu->listRenderTextureAvatar[static_cast<size_t>(id)]);
   Node* name = Rect("Name", node, Anchor::Top, {0, 212}, {240, 40});  // child 2
-  AddLabel(name, "CHARACTER #" + std::to_string(id + 1), 27.0f, pal::kGold);
+  const bool named = id < static_cast<int>(menu->characterNames.size());
+  AddLabel(name, named ? menu->characterNames[static_cast<size_t>(id)] : "CHARACTER #" + std::to_string(id + 1), 27.0f,
+           pal::kGold);
   Node* buttons = Rect("Buttons", node, Anchor::Top, {0, 252}, {kEntry.x, 120});  // child 3
   // Child 0: the rewarded try button, over the portrait's corner.
   AdsContent::BuildTryButton("Try", buttons, Anchor::Top, {62, -240}, {118, 48}, id);

@@ -1,5 +1,6 @@
 // "MainMenu": the profile, the selected character on its stage with its ratings, the six
 // modes, play/try/buy, and the menu's panels.
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -175,11 +176,10 @@ void BuildInformation(MainMenu* menu, CharacterScreen* screen, Node* canvas) {
   menu->groupInformation = group;
 
   // Child 0: the portrait, holding the title label at its child 0.
-  Node* portrait = Rect("Portrait", group, Anchor::Top, {0, 22}, {220, 220});
+  Node* portrait = Rect("Portrait", group, Anchor::Top, {0, 20}, {200, 200});
   AddPanel(portrait, {1, 1, 1, 1}, false);
-  Node* titleHolder = Rect("TitleBar", portrait, Anchor::Bottom, {0, 58}, {560, 52});
+  Node* titleHolder = Rect("TitleBar", portrait, Anchor::Bottom, {0, 52}, {560, 52});
   AddLabel(titleHolder, "CHARACTER #1", 44.0f, pal::kGold);
-
   // Children 1-3: the rating rows.
   const char* names[] = {"ATTACK", "SKILL", "SPEED"};
   const IconAtlas::Icon icons[] = {IconAtlas::Icon::Sword, IconAtlas::Icon::Star, IconAtlas::Icon::Arrow};
@@ -202,6 +202,15 @@ void BuildInformation(MainMenu* menu, CharacterScreen* screen, Node* canvas) {
     Node* plus = Rect("Plus", upgrade->GetNode(), Anchor::Center, {0, 0}, {46, 46});
     AddIcon(plus, IconAtlas::Icon::Plus, pal::kWhite);
     OnClick(upgrade, [screen, row] { screen->PanelUpgrade(row); });
+  }
+  // Child 4, under the name: what the character fights with and what its skill does.
+  Node* description = Rect("Description", group, Anchor::Top, {0, 274}, {570, 36});
+  menu->descriptionText = AddLabel(description, "", 25.0f, pal::kMuted, Label::Alignment::MiddleCenter, false);
+  for (int id = 0; id < kCharacters; ++id) {
+    std::string name = CharacterModels::Name(id);
+    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    menu->characterNames.push_back(name);
+    menu->characterDescriptions.push_back(CharacterModels::Description(id));
   }
 }
 
@@ -296,7 +305,7 @@ void BuildBottomLeft(MainMenu* menu, Node* canvas) {
   };
   for (int i = 0; i < 3; ++i) {
     Button* b = MakeButton(buttons[i].name, canvas, Anchor::BottomLeft, {30.0f + i * 230.0f, -40}, {210, 90},
-                           buttons[i].text, pal::kPanelLight, 28.0f);
+                           buttons[i].text, pal::kPanelLight, 25.0f);
     OnClick(b, buttons[i].action);
   }
 }

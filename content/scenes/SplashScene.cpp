@@ -15,6 +15,8 @@
 namespace arena {
 namespace {
 
+constexpr glm::vec4 kCrestNavy{0.10f, 0.14f, 0.30f, 1.0f};
+
 // The logo's shield: a navy crest with an orange rim, drawn into a texture once, so that
 // the logo keeps its colours when the splash tints it white.
 uint32_t LogoTexture() {
@@ -66,10 +68,13 @@ void BuildSplashScene() {
   Node* sword = ui::Rect("Sword", logo, ui::Anchor::Center, {0, -10}, {300, 300});
   ui::AddIcon(sword, IconAtlas::Icon::Sword, ui::palette::kAccent);
   Node* title = ui::Rect("Title", logo, ui::Anchor::Bottom, {0, 170}, {1200, 160});
-  Label* titleLabel = ui::AddLabel(title, "ARENA", 150.0f, ui::palette::kWhite);
-  titleLabel->SetOutline(ui::palette::kAccentDark, 6.0f);
+  // The background ends white: the title is the crest's navy with its orange rim, so it
+  // reads on the grey of the fade and on the white after it.
+  Label* titleLabel = ui::AddLabel(title, "ARENA", 150.0f, kCrestNavy);
+  titleLabel->SetOutline(ui::palette::kAccent, 6.0f);
   Node* subtitle = ui::Rect("Subtitle", logo, ui::Anchor::Bottom, {0, 250}, {1200, 70});
-  ui::AddLabel(subtitle, "FIGHTERS  -  ZOMBIES  -  GLORY", 44.0f, {0.35f, 0.40f, 0.55f, 1.0f});
+  Label* subtitleLabel = ui::AddLabel(subtitle, "FIGHTERS  -  ZOMBIES  -  GLORY", 44.0f, kCrestNavy);
+  subtitleLabel->ClearEffect();
 
   auto* splash = canvas->AddComponent<BackgroundLogo>();
   splash->background = backgroundImage;

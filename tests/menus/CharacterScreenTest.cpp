@@ -33,7 +33,8 @@ TEST_F(CharacterScreenTest, NextAndPreviousWrapRoundTheTwelve) {
   const int clicks = SoundManager::Instance->clicksPlayed;
   ButtonAt("Canvas/Previous")->Click();
   EXPECT_EQ(Prefs::GetInt("CurrentCharacter"), 11);
-  EXPECT_EQ(Text("Canvas/GroupInformation/Portrait/TitleBar"), "CHARACTER #12");
+  EXPECT_EQ(Text("Canvas/GroupInformation/Portrait/TitleBar"), "PALADIN");
+  EXPECT_EQ(Text("Canvas/GroupInformation/Description"), "Mace and tower shield. Skill: a leaping slam.");
   ButtonAt("Canvas/Next")->Click();
   EXPECT_EQ(Prefs::GetInt("CurrentCharacter"), 0);
   ButtonAt("Canvas/Next")->Click();

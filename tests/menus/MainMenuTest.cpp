@@ -166,7 +166,7 @@ TEST_F(MenuTest, RatingRows_ShowBarsAndLevels) {
   EXPECT_FLOAT_EQ(width("Canvas/GroupInformation/RowSKILL/BarCurrent"), 32);
   EXPECT_EQ(Text("Canvas/GroupInformation/RowSKILL/Level"), "LV.1");
   EXPECT_TRUE(ButtonAt("Canvas/GroupInformation/RowSKILL/Upgrade")->Interactable());
-  EXPECT_EQ(Text("Canvas/GroupInformation/Portrait"), "CHARACTER #2");
+  EXPECT_EQ(Text("Canvas/GroupInformation/Portrait"), "BARBARIAN");
   // Only the selected model is shown.
   EXPECT_TRUE(Active("Stage/ListCharacter/Character1"));
   EXPECT_FALSE(Active("Stage/ListCharacter/Character0"));
