@@ -46,6 +46,7 @@ void ConnectAndJoinRandom::OnStart() {
     listening_ = true;
   }
   if (Node* panel = lostConnectionPanel.Get()) panel->SetActive(false);
+  if (Node* notice = reconnectingNotice.Get()) notice->SetActive(false);
 }
 
 void ConnectAndJoinRandom::OnDestroy() {
@@ -98,8 +99,19 @@ void ConnectAndJoinRandom::OnJoinedRoom() {
   Log::Info("joined a room (region " + (client ? client->Region() : std::string()) + ")");
 }
 
+void ConnectAndJoinRandom::OnReconnecting() {
+  Log::Info("connection lost in the room: reconnecting");
+  if (Node* notice = reconnectingNotice.Get()) notice->SetActive(true);
+}
+
+void ConnectAndJoinRandom::OnReconnected() {
+  Log::Info("reconnected to the room");
+  if (Node* notice = reconnectingNotice.Get()) notice->SetActive(false);
+}
+
 void ConnectAndJoinRandom::OnDisconnected(net::DisconnectCause cause) {
   Log::Info(std::string("disconnected: ") + net::NetClient::CauseName(cause));
+  if (Node* notice = reconnectingNotice.Get()) notice->SetActive(false);
   const std::string message = DisconnectMessage(cause);
   if (message.empty()) return;
   if (Label* text = lostConnectionText.Get()) text->SetText(message);

@@ -2,7 +2,9 @@
 // Matchmaking of the online scene: connects to the room service in the first frame, joins a
 // random open room whose one property equals this client's matchmaking key (mode and room
 // size), and creates such a room when none is open. The creator becomes the master client.
-// There is no reconnection: after a disconnection the flow is over for the scene.
+// After a disconnection the flow is over for the scene, but a connection that drops in
+// mid-match is first taken back up by the client (reconnectingNotice shows meanwhile): the
+// fighter, its kills and its side carry on if it gets back within the room's hold.
 //
 // Beyond the plain flow, a disconnection the player did not ask for (lost connection, a
 // server that refuses this version or is full, no server at all) shows lostConnectionPanel
@@ -30,6 +32,7 @@ class ConnectAndJoinRandom : public Component, public net::NetListener {
   int sizeRoom = 2;
   Ref<Node> lostConnectionPanel;
   Ref<Label> lostConnectionText;
+  Ref<Node> reconnectingNotice;
 
   // "QuorvantisTypeGame" + mode + "SizeRoom" + size.
   static std::string MatchmakingKey(const std::string& typeGame, int sizeRoom);
@@ -46,6 +49,8 @@ class ConnectAndJoinRandom : public Component, public net::NetListener {
   void OnJoinRandomFailed(int16_t code, const std::string& message) override;
   void OnJoinedRoom() override;
   void OnDisconnected(net::DisconnectCause cause) override;
+  void OnReconnecting() override;
+  void OnReconnected() override;
 
  protected:
   void OnStart() override;

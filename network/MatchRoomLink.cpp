@@ -1,5 +1,8 @@
 #include "network/MatchRoomLink.h"
 
+#include <algorithm>
+
+#include "fighters/Player.h"
 #include "match/GameManager.h"
 #include "network/InformationPlayer.h"
 #include "network/NetworkManager.h"
@@ -9,10 +12,31 @@ namespace arena {
 
 void MatchRoomLink::OnStart() {
   if (GameManager* gm = GameManager::Instance) gm->onlineLink = this;
+  if (net::NetClient* client = online::Client()) {
+    client->AddListener(this);
+    listening_ = true;
+  }
 }
 
 void MatchRoomLink::OnDestroy() {
   if (GameManager* gm = GameManager::Instance; gm && gm->onlineLink == this) gm->onlineLink = nullptr;
+  if (!listening_) return;
+  if (net::NetClient* client = online::Client()) client->RemoveListener(this);
+  listening_ = false;
+}
+
+int MatchRoomLink::HighestNumberInUse() {
+  int highest = -1;
+  for (Player* p : FindAll<Player>()) highest = std::max(highest, p->idPlayer);
+  for (InformationPlayer* record : FindAll<InformationPlayer>()) highest = std::max(highest, record->idPlayer);
+  return highest;
+}
+
+void MatchRoomLink::OnMasterClientSwitched(const net::NetPlayer& newMaster) {
+  const net::NetClient* client = online::Client();
+  GameManager* gm = GameManager::Instance;
+  if (!client || !gm || newMaster.actor != client->LocalActor()) return;
+  gm->highestIDPlayer = std::max(gm->highestIDPlayer, HighestNumberInUse());
 }
 
 bool MatchRoomLink::IsMasterClient() const {
@@ -56,7 +80,7 @@ bool MatchRoomLink::SpawnSlotHeld(int slot) const {
 
 void MatchRoomLink::CreateBotRecord(int idPlayer, const std::string& namePlayer, int slot) {
   NetworkManager* nm = NetworkManager::Instance;
-  InformationPlayer* record = nm ? nm->CreateInformationPlayer(idPlayer, namePlayer) : nullptr;
+  InformationPlayer* record = nm ? nm->CreateInformationPlayer(idPlayer, namePlayer, true) : nullptr;
   if (record && slot >= 0) record->SetIDSpawnPosition_RPC(slot);
 }
 

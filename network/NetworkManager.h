@@ -71,7 +71,8 @@ class NetworkManager : public Component, public SceneSingleton<NetworkManager>, 
   Routine SpawnPlayerSoloBattleRoyaleIOMode(int idCharacter);
   Routine SpawnPlayerDeathmatchMode(int idCharacter);
   // A participant record, network-instantiated at the origin with its number and name set.
-  InformationPlayer* CreateInformationPlayer(int idPlayer, const std::string& namePlayer);
+  // A bot's record (forRoom) is a room object: it passes to the next master with the bot.
+  InformationPlayer* CreateInformationPlayer(int idPlayer, const std::string& namePlayer, bool forRoom = false);
   // The arena list of the stored mode (empty for any other mode).
   std::vector<Ref<Node>>* ModeSpawnList();
 

@@ -144,9 +144,13 @@ void NetworkManager::SetIDMap(int idMapValue) {
   if (NavigationWorld* nav = NavigationWorld::Current()) nav->BuildNavMesh();
 }
 
-InformationPlayer* NetworkManager::CreateInformationPlayer(int idPlayer, const std::string& namePlayer) {
+InformationPlayer* NetworkManager::CreateInformationPlayer(int idPlayer, const std::string& namePlayer, bool forRoom) {
   NetworkService* service = online::Service();
-  Node* node = service ? service->Instantiate(informationPlayer, glm::vec3(0.0f), glm::quat(1, 0, 0, 0)) : nullptr;
+  const glm::vec3 origin(0.0f);
+  const glm::quat still(1, 0, 0, 0);
+  Node* node = !service ? nullptr
+               : forRoom ? service->InstantiateRoomObject(informationPlayer, origin, still)
+                         : service->Instantiate(informationPlayer, origin, still);
   InformationPlayer* record = node ? node->GetComponent<InformationPlayer>() : nullptr;
   if (!record) {
     Log::Warning("cannot create the participant record \"" + informationPlayer + "\"");
@@ -243,8 +247,9 @@ Player* NetworkManager::SpawnAI(int idPlayer, int idCharacter, const std::string
   // Bots keep the spawn group's rotation; players take the point's.
   const glm::quat rotation = group ? group->Rotation() : glm::quat(1, 0, 0, 0);
   if (idCharacter < 0 || idCharacter >= static_cast<int>(listAIGO.size())) return nullptr;
+  // The room's bots: they stay in the room, under the next master, when this one goes.
   NetworkService* service = online::Service();
-  Node* node = service ? service->Instantiate(listAIGO[idCharacter], position, rotation) : nullptr;
+  Node* node = service ? service->InstantiateRoomObject(listAIGO[idCharacter], position, rotation) : nullptr;
   Player* bot = node ? node->GetComponent<Player>() : nullptr;
   if (!bot) return nullptr;
   bot->idPlayer = idPlayer;

@@ -25,6 +25,7 @@ enum class DropReason : uint8_t {
   HalfOpenTimeout,       // a connection not completed in time (its slot freed)
   ServerFull,            // a CONNECT with every slot taken (refused with that reason)
   SendQueueFull,         // a peer that took no data for so long its send queue hit its bound
+  RejoinRefused,         // a rejoin with no place held for it (gone, wrong token, too much missed)
   Count
 };
 

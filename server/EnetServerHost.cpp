@@ -236,6 +236,7 @@ void EnetServerHost::ServiceOnce(uint32_t timeoutMs) {
   auto drops = std::move(transportDrops_);
   transportDrops_.clear();
   for (auto& [id, why] : drops) server_.OnTransportDrop(id, why, now);
+  server_.Tick(now);
   if (now >= nextSweepMs_) {
     Sweep(now);
     nextSweepMs_ = now + 100;

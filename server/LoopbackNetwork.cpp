@@ -43,6 +43,9 @@ class LoopbackNetwork::Endpoint final : public ClientTransport {
     Enqueue(Kind::Disconnect, Channel::Control, {});
   }
   uint32_t RoundTripMs() const override { return net_ ? 2 * net_->options_.latencyMs : 0; }
+  std::unique_ptr<ClientTransport> Fresh() const override { return net_ ? net_->NewTransport() : nullptr; }
+  PeerId Id() const { return id_; }
+
 
   // Called by the network when a datagram for this endpoint is due.
   void Receive(Datagram& d) {
@@ -56,6 +59,7 @@ class LoopbackNetwork::Endpoint final : public ClientTransport {
       state_ = State::Closed;
       e.type = Event::Type::Disconnected;
       e.reason = d.reason;
+      e.timedOut = d.timedOut;
     } else {
       if (state_ != State::Connected && state_ != State::Closing) return;
       e.type = Event::Type::Received;
@@ -96,7 +100,33 @@ std::unique_ptr<ClientTransport> LoopbackNetwork::NewTransport() {
   return std::make_unique<Endpoint>(*this, nextPeer_++);
 }
 
+bool LoopbackNetwork::Cut(ClientTransport* transport, uint32_t clientNoticesAfterMs, uint32_t serverNoticesAfterMs) {
+  auto* ep = dynamic_cast<Endpoint*>(transport);
+  if (!ep || !endpoints_.count(ep->Id())) return false;
+  const PeerId id = ep->Id();
+  for (auto it = queue_.begin(); it != queue_.end();) {
+    if (it->second.peer == id && it->second.kind == Kind::Data)
+      it = queue_.erase(it);
+    else
+      ++it;
+  }
+  cut_.insert(id);
+  Datagram lost;
+  lost.toServer = false;
+  lost.kind = Kind::Disconnect;
+  lost.peer = id;
+  lost.timedOut = true;
+  queue_.emplace(std::make_pair(nowMs_ + clientNoticesAfterMs, nextSeq_++), std::move(lost));
+  Datagram gone;
+  gone.toServer = true;
+  gone.kind = Kind::Disconnect;
+  gone.peer = id;
+  queue_.emplace(std::make_pair(nowMs_ + serverNoticesAfterMs, nextSeq_++), std::move(gone));
+  return true;
+}
+
 void LoopbackNetwork::Enqueue(Datagram d) {
+  if ((d.kind == Kind::Data || !d.toServer) && cut_.count(d.peer)) return;  // a dead link carries nothing
   queue_.emplace(std::make_pair(nowMs_ + options_.latencyMs, nextSeq_++), std::move(d));
 }
 
@@ -113,6 +143,7 @@ void LoopbackNetwork::Advance(uint32_t ms) {
     Deliver(node.mapped());
   }
   nowMs_ = target;
+  server_.Tick(nowMs_);
 }
 
 void LoopbackNetwork::Deliver(Datagram& d) {
@@ -123,6 +154,15 @@ void LoopbackNetwork::Deliver(Datagram& d) {
   }
   switch (d.kind) {
     case Kind::Connect: {
+      if (!reachable_) {
+        Datagram none;
+        none.toServer = false;
+        none.kind = Kind::Disconnect;
+        none.peer = d.peer;
+        none.timedOut = true;
+        Enqueue(std::move(none));
+        break;
+      }
       server_.OnConnect(d.peer, nowMs_);
       Datagram ack;
       ack.toServer = false;
@@ -133,6 +173,7 @@ void LoopbackNetwork::Deliver(Datagram& d) {
     }
     case Kind::Data: server_.OnReceive(d.peer, d.bytes, nowMs_); break;
     case Kind::Disconnect: {
+      server_.Tick(nowMs_);
       server_.OnDisconnect(d.peer);
       Datagram ack;
       ack.toServer = false;

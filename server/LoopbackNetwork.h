@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/net/ClientTransport.h"
@@ -38,11 +39,19 @@ class LoopbackNetwork final : public ServerTransport {
   }
   void SetLatency(uint32_t ms) { options_.latencyMs = ms; }
   void SetStateLoss(double p) { options_.stateLoss = p; }
+  // While unreachable, new connections get no answer (their clients time out).
+  void SetReachable(bool reachable) { reachable_ = reachable; }
 
   // A new client-side endpoint. It must be destroyed before this network.
   std::unique_ptr<net::ClientTransport> NewTransport();
-  // Moves time forward by `ms`, delivering every datagram due by then, in due order.
+  // Moves time forward by `ms`, delivering every datagram due by then, in due order (and
+  // telling the server the time, so held places run out).
   void Advance(uint32_t ms);
+  // The connection of `transport` (an endpoint of this network) drops as a dead link does:
+  // what is in flight to or from it is lost and nothing more gets through, and
+  // its client and the server hear of it after their own timeouts, `clientNoticesAfterMs` and
+  // `serverNoticesAfterMs` from now. False if it is not ours.
+  bool Cut(net::ClientTransport* transport, uint32_t clientNoticesAfterMs, uint32_t serverNoticesAfterMs);
   size_t InFlight() const { return queue_.size(); }
 
   // ServerTransport
@@ -60,6 +69,7 @@ class LoopbackNetwork final : public ServerTransport {
     net::Channel channel = net::Channel::Control;
     std::vector<uint8_t> bytes;
     uint32_t reason = 0;
+    bool timedOut = false;
   };
 
   void Enqueue(Datagram d);
@@ -73,6 +83,8 @@ class LoopbackNetwork final : public ServerTransport {
   net::PeerId nextPeer_ = 1;
   std::map<std::pair<uint64_t, uint64_t>, Datagram> queue_;  // (due, seq)
   std::unordered_map<net::PeerId, Endpoint*> endpoints_;
+  std::unordered_set<net::PeerId> cut_;
+  bool reachable_ = true;
   std::mt19937_64 rng_;
 };
 

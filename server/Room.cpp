@@ -30,8 +30,66 @@ net::ActorNr Room::Unseat(net::ActorNr actor) {
       std::remove_if(members_.begin(), members_.end(), [actor](const Member& m) { return m.actor == actor; }),
       members_.end());
   if (actor != master_) return 0;
-  master_ = members_.empty() ? 0 : members_.front().actor;  // lowest remaining number
+  master_ = LowestPresentExcept(0);
+  if (master_ == 0 && !members_.empty()) master_ = members_.front().actor;  // everyone left is away
   return master_;
+}
+
+net::ActorNr Room::SetMaster(net::ActorNr actor) {
+  net::ActorNr old = master_;
+  master_ = actor;
+  return old;
+}
+
+net::ActorNr Room::LowestPresentExcept(net::ActorNr actor) const {
+  for (const auto& m : members_) {
+    if (!m.away && m.actor != actor) return m.actor;
+  }
+  return 0;
+}
+
+void Room::Remember(Member& m, const std::shared_ptr<const std::vector<uint8_t>>& bytes) {
+  m.roomSent += 1;
+  m.recent.push_back(bytes);
+  m.recentBytes += bytes->size();
+  while (!m.recent.empty() &&
+         (m.recent.size() > net::kMaxMissedRoomMessages || m.recentBytes > net::kMaxMissedRoomBytes)) {
+    m.recentBytes -= m.recent.front()->size();
+    m.recent.pop_front();
+  }
+}
+
+namespace {
+void StampSender(std::vector<uint8_t>& relay, net::ActorNr sender) {
+  if (relay.size() < 5) return;
+  for (int i = 0; i < 4; ++i) relay[1 + i] = uint8_t(uint32_t(sender) >> (8 * i));
+}
+}  // namespace
+
+void Room::PassRoomObjects(net::ActorNr from, net::ActorNr to) {
+  if (from == to || to == 0) return;
+  Member* old = FindMember(from);
+  Member* next = FindMember(to);
+  for (auto& [key, obj] : objects_) {
+    if (!obj.roomObject || obj.owner == to) continue;
+    if (Member* was = FindMember(obj.owner)) was->viewCount -= obj.viewIds.size();
+    if (next) next->viewCount += obj.viewIds.size();
+    obj.owner = to;
+    StampSender(obj.relay, to);
+  }
+  for (auto& c : buffered_) {
+    if (c.sender != from || !c.fromMaster || !(net::IsSceneViewId(c.viewId) || IsRoomObjectView(c.viewId))) continue;
+    if (old) {
+      old->bufferedCalls -= 1;
+      old->bufferedBytes -= c.relay.size();
+    }
+    if (next) {
+      next->bufferedCalls += 1;
+      next->bufferedBytes += c.relay.size();
+    }
+    c.sender = to;
+    StampSender(c.relay, to);
+  }
 }
 
 Room::Member* Room::FindMember(net::ActorNr actor) {
@@ -45,7 +103,7 @@ std::vector<net::PeerId> Room::PeersExcept(net::ActorNr actor) const {
   std::vector<net::PeerId> out;
   out.reserve(members_.size());
   for (const auto& m : members_) {
-    if (m.actor != actor) out.push_back(m.peer);
+    if (m.actor != actor && !m.away) out.push_back(m.peer);
   }
   return out;
 }

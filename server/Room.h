@@ -4,7 +4,9 @@
 // destruction order) and its buffered calls (in send order).
 // The room server owns rooms and is the only writer.
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,11 +25,22 @@ class Room {
     size_t viewCount = 0;      // views this actor has instantiated and not destroyed
     size_t bufferedCalls = 0;  // buffered calls this actor sent that the room still keeps
     size_t bufferedBytes = 0;
+    // Rejoin after a drop: the member's session token, and while it is away (dropped, its
+    // place held) peer is 0 and the place is held until awayUntilMs.
+    std::vector<uint8_t> token;
+    bool away = false;
+    uint64_t awayUntilMs = 0;
+    // Room-channel messages sent to it since it joined (RoomJoined not counted), and the last
+    // of them (at most kMaxMissedRoomMessages and kMaxMissedRoomBytes), for a rejoin.
+    uint64_t roomSent = 0;
+    std::deque<std::shared_ptr<const std::vector<uint8_t>>> recent;
+    size_t recentBytes = 0;
   };
   struct Object {
     net::ActorNr owner = 0;
     std::vector<net::ViewId> viewIds;
     std::vector<uint8_t> relay;  // the Instantiated message replayed to late joiners
+    bool roomObject = false;     // owned by whoever is master; passes on with the master role
   };
   struct BufferedCall {
     net::ViewId viewId = 0;
@@ -55,11 +68,24 @@ class Room {
 
   // Seats a new member with the next actor number (never reused). The first member is master.
   Member& Seat(net::PeerId peer, const std::string& nickname);
-  // Removes a member; returns the new master when the master left (0 otherwise).
+  // Removes a member; returns the new master when the master left (0 otherwise): the lowest
+  // number among the members present, else among those away.
   net::ActorNr Unseat(net::ActorNr actor);
   Member* FindMember(net::ActorNr actor);
   const std::vector<Member>& Members() const { return members_; }
+  std::vector<Member>& MutableMembers() { return members_; }
   net::ActorNr Master() const { return master_; }
+  // Makes `actor` (a member) the master; returns the old master.
+  net::ActorNr SetMaster(net::ActorNr actor);
+  // The present member with the lowest number other than `actor`, or 0.
+  net::ActorNr LowestPresentExcept(net::ActorNr actor) const;
+  // Appends a room-channel message sent to `m` to its recent messages (oldest dropped past
+  // the bounds).
+  static void Remember(Member& m, const std::shared_ptr<const std::vector<uint8_t>>& bytes);
+  // Room objects pass from master `from` to master `to`, and so do the buffered calls `from`
+  // sent as the master to scene views and room objects (the room's own state): they are
+  // stamped with `to` as their sender, so late joiners take them from the current master.
+  void PassRoomObjects(net::ActorNr from, net::ActorNr to);
   // False once actor numbers are exhausted: the room takes nobody else.
   bool CanSeat() const { return nextActor_ <= net::ActorNr(net::kMaxActorNumber); }
   std::vector<net::PeerId> PeersExcept(net::ActorNr actor) const;
@@ -74,6 +100,10 @@ class Room {
   void RemoveObject(net::ViewId id);
   // Removes every object owned by `actor` (and their buffered calls).
   void RemoveObjectsOf(net::ActorNr actor);
+  bool IsRoomObjectView(net::ViewId id) const {
+    const Object* o = FindObject(id);
+    return o && o->roomObject;
+  }
   const std::map<uint64_t, Object>& Objects() const { return objects_; }
 
   // Scene views (ids 1..999) destroyed by the master: each is destroyed once and for the rest

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/net/NetCodec.h"
+#include "server/SessionToken.h"
 
 namespace arena::server {
 
@@ -22,8 +23,28 @@ void RoomServer::OnConnect(PeerId peer, uint64_t nowMs) {
 void RoomServer::OnDisconnect(PeerId peer) {
   auto it = peers_.find(peer);
   if (it == peers_.end()) return;
-  if (it->second.room) Leave(it->second, false);
+  if (it->second.room) {
+    if (it->second.phase == Phase::InRoom)
+      Hold(it->second);
+    else
+      Leave(it->second, false);
+  }
   peers_.erase(it);
+}
+
+void RoomServer::Tick(uint64_t nowMs) {
+  nowMs_ = std::max(nowMs_, nowMs);
+  if (held_ == 0) return;
+  std::vector<std::pair<uint64_t, ActorNr>> due;
+  for (const auto& [seq, room] : rooms_) {
+    for (const auto& m : room->Members()) {
+      if (m.away && m.awayUntilMs <= nowMs_) due.emplace_back(seq, m.actor);
+    }
+  }
+  for (auto [seq, actor] : due) {
+    auto it = rooms_.find(seq);
+    if (it != rooms_.end()) Depart(*it->second, actor);
+  }
 }
 
 void RoomServer::OnTransportDrop(PeerId peer, DropReason reason, uint64_t nowMs) {
@@ -66,7 +87,7 @@ void RoomServer::OnReceive(PeerId peer, std::span<const uint8_t> bytes, uint64_t
 bool RoomServer::Admit(Peer& p, const ClientMessage& m) {
   bool hello = std::holds_alternative<MsgHello>(m);
   bool lobby = std::holds_alternative<MsgJoinLobby>(m) || std::holds_alternative<MsgJoinRandom>(m) ||
-               std::holds_alternative<MsgCreateRoom>(m);
+               std::holds_alternative<MsgCreateRoom>(m) || std::holds_alternative<MsgRejoin>(m);
   switch (p.phase) {
     case Phase::AwaitingHello:
       if (hello) return true;
@@ -172,6 +193,7 @@ void RoomServer::Handle(Peer& p, MsgCreateRoom& m) {
 // the buffered calls, in that order on the room channel, and tells the others.
 void RoomServer::Join(Peer& p, Room& room) {
   Room::Member& me = room.Seat(p.id, p.nickname);
+  me.token = NewSessionToken();
   p.room = &room;
   p.actor = me.actor;
   p.phase = Phase::InRoom;
@@ -184,14 +206,15 @@ void RoomServer::Join(Peer& p, Room& room) {
   j.props = room.props;
   j.lobbyKeys = room.lobbyKeys;
   for (const auto& m : room.Members()) j.players.push_back({m.actor, m.nickname});
+  j.token = me.token;
   PeerId id = p.id;
   std::span<const PeerId> self(&id, 1);
   SendTo(self, Channel::Room, j);
-  for (const auto& [key, obj] : room.Objects()) SendBytes(self, Channel::Room, obj.relay);
-  for (const auto& gone : room.DestroyedSceneViews()) SendBytes(self, Channel::Room, gone.relay);
-  for (const auto& call : room.Buffered()) SendBytes(self, Channel::Room, call.relay);
-  auto others = room.PeersExcept(p.actor);
-  SendTo(others, Channel::Room, MsgPlayerJoined{{p.actor, p.nickname}});
+  Room::Member& seated = *room.FindMember(p.actor);
+  for (const auto& [key, obj] : room.Objects()) SendRoomTo(seated, obj.relay);
+  for (const auto& gone : room.DestroyedSceneViews()) SendRoomTo(seated, gone.relay);
+  for (const auto& call : room.Buffered()) SendRoomTo(seated, call.relay);
+  SendRoomMessage(room, p.actor, MsgPlayerJoined{{p.actor, p.nickname}});
 }
 
 // Master change first, then the leave notification, then the cleanup of the leaver's objects
@@ -202,17 +225,100 @@ void RoomServer::Leave(Peer& p, bool notifyLeaver) {
   p.room = nullptr;
   p.actor = 0;
   if (p.phase == Phase::InRoom) p.phase = Phase::Connected;
-  ActorNr newMaster = room.Unseat(actor);
   if (notifyLeaver) {
     PeerId id = p.id;
     SendTo(std::span<const PeerId>(&id, 1), Channel::Room, MsgLeftRoom{});
   }
+  Depart(room, actor);
+}
+
+// The room objects pass to the new master before the leaver's objects go.
+void RoomServer::Depart(Room& room, ActorNr actor) {
+  if (const Room::Member* m = room.FindMember(actor); m && m->away) held_ -= 1;
+  ActorNr newMaster = room.Unseat(actor);
   if (room.Members().empty()) return DeleteRoom(room);
-  auto others = room.PeersExcept(0);
-  if (newMaster != 0) SendTo(others, Channel::Room, MsgMasterChanged{newMaster});
-  SendTo(others, Channel::Room, MsgPlayerLeft{actor});
+  if (newMaster != 0) {
+    room.PassRoomObjects(actor, newMaster);
+    SendRoomMessage(room, 0, MsgMasterChanged{newMaster});
+  }
+  SendRoomMessage(room, 0, MsgPlayerLeft{actor});
   room.RemoveObjectsOf(actor);
   room.RemoveBufferedOf(actor);
+}
+
+// The member keeps its number, objects, ownership and buffered calls; the others hear nothing
+// but a master change (the role, with the room objects, passes to the lowest present member,
+// so the room's bots and clock go on). Without a token it leaves as before.
+void RoomServer::Hold(Peer& p) {
+  Room& room = *p.room;
+  ActorNr actor = p.actor;
+  p.room = nullptr;
+  p.actor = 0;
+  p.phase = Phase::Connected;
+  Room::Member* m = room.FindMember(actor);
+  if (!m || m->token.empty()) return Depart(room, actor);
+  m->away = true;
+  m->peer = 0;
+  m->awayUntilMs = nowMs_ + kRejoinHoldMs;
+  held_ += 1;
+  if (room.Master() == actor) {
+    if (ActorNr next = room.LowestPresentExcept(actor)) ChangeMaster(room, next);
+  }
+}
+
+void RoomServer::ChangeMaster(Room& room, ActorNr to) {
+  ActorNr from = room.SetMaster(to);
+  room.PassRoomObjects(from, to);
+  SendRoomMessage(room, 0, MsgMasterChanged{to});
+}
+
+void RoomServer::RefuseRejoin(Peer& p, const std::string& message) {
+  MsgRejoinFailed f;
+  f.code = ReturnCode::PlaceNotHeld;
+  f.message = message;
+  PeerId id = p.id;
+  SendTo(std::span<const PeerId>(&id, 1), Channel::Control, f);
+  Drop(p, DropReason::RejoinRefused);
+}
+
+// The token must match the one the room gave this actor (compared in constant time); the
+// client says how many room-channel messages it received, and gets the rest after Rejoined.
+// A member whose old connection the server still holds (the drop not noticed yet) takes its
+// place from that connection, which is closed.
+void RoomServer::Handle(Peer& p, MsgRejoin& m) {
+  auto named = roomByName_.find(m.roomName);
+  Room* room = named == roomByName_.end() ? nullptr : rooms_.at(named->second).get();
+  Room::Member* member = room ? room->FindMember(m.actor) : nullptr;
+  if (!member || room->gameVersion != p.gameVersion || !SameSessionToken(member->token, m.token))
+    return RefuseRejoin(p, "no place is held for that player in that room");
+  const uint64_t missed = member->roomSent >= m.received ? member->roomSent - m.received : UINT64_MAX;
+  if (missed > member->recent.size()) {
+    if (member->away) Depart(*room, m.actor);
+    return RefuseRejoin(p, "too much happened in the room meanwhile");
+  }
+  if (member->away) {
+    held_ -= 1;
+  } else if (auto old = peers_.find(member->peer); old != peers_.end() && old->first != p.id) {
+    old->second.room = nullptr;
+    old->second.actor = 0;
+    old->second.phase = Phase::Closing;
+    transport_.Disconnect(old->first, RefuseReason::None);
+  }
+  member->away = false;
+  member->peer = p.id;
+  member->token = NewSessionToken();
+  p.room = room;
+  p.actor = m.actor;
+  p.phase = Phase::InRoom;
+  MsgRejoined r;
+  r.token = member->token;
+  PeerId id = p.id;
+  std::span<const PeerId> self(&id, 1);
+  SendTo(self, Channel::Room, r);
+  for (size_t i = member->recent.size() - size_t(missed); i < member->recent.size(); ++i)
+    SendBytes(self, Channel::Room, *member->recent[i]);
+  const Room::Member* master = room->FindMember(room->Master());
+  if (!master || master->away) ChangeMaster(*room, m.actor);
 }
 
 void RoomServer::DeleteRoom(Room& room) {
@@ -224,13 +330,20 @@ void RoomServer::Handle(Peer& p, MsgLeaveRoom&) { Leave(p, true); }
 
 void RoomServer::Handle(Peer& p, MsgSetRoomOpen& m) {
   p.room->isOpen = m.isOpen;
-  auto all = p.room->PeersExcept(0);
-  SendTo(all, Channel::Room, MsgRoomOpenChanged{m.isOpen});
+  SendRoomMessage(*p.room, 0, MsgRoomOpenChanged{m.isOpen});
 }
 
-void RoomServer::Handle(Peer& p, MsgInstantiate& m) {
+void RoomServer::Handle(Peer& p, MsgInstantiate& m) { Instantiate(p, m.body, false); }
+
+// Room objects come from the master only.
+void RoomServer::Handle(Peer& p, MsgInstantiateRoomObject& m) {
+  if (p.room->Master() != p.actor) return Drop(p, DropReason::NotOwner);
+  Instantiate(p, m.body, true);
+}
+
+void RoomServer::Instantiate(Peer& p, const InstantiateBody& body, bool roomObject) {
   Room& room = *p.room;
-  const auto& ids = m.body.viewIds;
+  const auto& ids = body.viewIds;
   for (size_t i = 0; i < ids.size(); ++i) {
     if (ViewOwnerActor(ids[i]) != p.actor || ids[i] % kViewIdsPerActor == 0) return Drop(p, DropReason::ViewOutOfRange);
     if (room.ViewInUse(ids[i]) || std::find(ids.begin(), ids.begin() + i, ids[i]) != ids.begin() + i)
@@ -241,9 +354,10 @@ void RoomServer::Handle(Peer& p, MsgInstantiate& m) {
   Room::Object obj;
   obj.owner = p.actor;
   obj.viewIds = ids;
-  NetCodec::StampRelay(MsgType::Instantiated, p.actor, current_, obj.relay);
-  auto others = room.PeersExcept(p.actor);
-  SendBytes(others, Channel::Room, obj.relay);
+  obj.roomObject = roomObject;
+  NetCodec::StampRelay(roomObject ? MsgType::RoomObjectInstantiated : MsgType::Instantiated, p.actor, current_,
+                       obj.relay);
+  SendRoom(room, p.actor, obj.relay);
   room.AddObject(std::move(obj));
 }
 
@@ -259,7 +373,7 @@ void RoomServer::Handle(Peer& p, MsgDestroy& m) {
     Room::DestroyedSceneView gone;
     gone.viewId = id;
     NetCodec::StampRelay(MsgType::Destroyed, p.actor, current_, gone.relay);
-    SendBytes(room.PeersExcept(p.actor), Channel::Room, gone.relay);
+    SendRoom(room, p.actor, gone.relay);
     room.DestroySceneView(std::move(gone));
     return;
   }
@@ -296,9 +410,9 @@ void RoomServer::Handle(Peer& p, MsgCall& m) {
   if (target == CallTarget::MasterClient) {
     if (room.Master() == p.actor) return;  // ran on the sender at once
     Room::Member* master = room.FindMember(room.Master());
+    if (!master) return;
     NetCodec::StampRelay(MsgType::Called, p.actor, current_, scratch_);
-    PeerId to = master->peer;
-    return SendBytes(std::span<const PeerId>(&to, 1), Channel::Room, scratch_);
+    return SendRoomTo(*master, scratch_);
   }
   if (target == CallTarget::AllBuffered || target == CallTarget::OthersBuffered) {
     size_t size = current_.size() + 4;
@@ -311,7 +425,7 @@ void RoomServer::Handle(Peer& p, MsgCall& m) {
     call.sender = p.actor;
     call.fromMaster = room.Master() == p.actor;
     NetCodec::StampRelay(MsgType::Called, p.actor, current_, call.relay);
-    SendBytes(room.PeersExcept(p.actor), Channel::Room, call.relay);
+    SendRoom(room, p.actor, call.relay);
     room.AddBuffered(std::move(call));
     return;
   }
@@ -326,7 +440,37 @@ void RoomServer::Handle(Peer& p, MsgState& m) {
 
 void RoomServer::RelayToOthers(Peer& p, MsgType relayType, Channel channel) {
   NetCodec::StampRelay(relayType, p.actor, current_, scratch_);
+  if (channel == Channel::Room) return SendRoom(*p.room, p.actor, scratch_);
   SendBytes(p.room->PeersExcept(p.actor), channel, scratch_);
+}
+
+void RoomServer::SendRoom(Room& room, ActorNr except, const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return;
+  auto shared = std::make_shared<const std::vector<uint8_t>>(bytes);
+  std::vector<PeerId> to;
+  to.reserve(room.Members().size());
+  for (auto& m : room.MutableMembers()) {
+    if (m.actor == except) continue;
+    Room::Remember(m, shared);
+    if (!m.away) to.push_back(m.peer);
+  }
+  SendBytes(to, Channel::Room, bytes);
+}
+
+template <class M>
+void RoomServer::SendRoomMessage(Room& room, ActorNr except, const M& message) {
+  std::vector<uint8_t> bytes;
+  WireError err = NetCodec::EncodeServer(message, bytes);
+  (void)err;  // our own messages are built within their bounds
+  SendRoom(room, except, bytes);
+}
+
+void RoomServer::SendRoomTo(Room::Member& m, const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return;
+  Room::Remember(m, std::make_shared<const std::vector<uint8_t>>(bytes));
+  if (m.away) return;
+  PeerId to = m.peer;
+  SendBytes(std::span<const PeerId>(&to, 1), Channel::Room, bytes);
 }
 
 template <class M>

@@ -33,7 +33,12 @@ class RoomServer {
 
   void OnConnect(net::PeerId peer, uint64_t nowMs);
   void OnReceive(net::PeerId peer, std::span<const uint8_t> bytes, uint64_t nowMs);
+  // A connection closed or timed out. A member of a room keeps its place there for
+  // kRejoinHoldMs (see Rejoin); a client that means to go sends LeaveRoom first.
   void OnDisconnect(net::PeerId peer);
+  // Moves the server's time on (the host calls it every service): held places that were not
+  // taken back in time are given up as leaves.
+  void Tick(uint64_t nowMs);
   // The host dropped a datagram of this peer's before it became a message (counted here, and
   // weighed into its abuse score like a dropped message).
   void OnTransportDrop(net::PeerId peer, DropReason reason, uint64_t nowMs);
@@ -72,12 +77,21 @@ class RoomServer {
   void Handle(Peer& p, net::MsgDestroy& m);
   void Handle(Peer& p, net::MsgCall& m);
   void Handle(Peer& p, net::MsgState& m);
+  void Handle(Peer& p, net::MsgInstantiateRoomObject& m);
+  void Handle(Peer& p, net::MsgRejoin& m);
 
   bool Admit(Peer& p, const net::ClientMessage& m);
   void Drop(Peer& p, DropReason reason);
   void Refuse(Peer& p, net::RefuseReason reason, const std::string& message);
   void Join(Peer& p, Room& room);
   void Leave(Peer& p, bool notifyLeaver);
+  // The member goes for good: master change (with the room objects), its leave, its objects.
+  void Depart(Room& room, net::ActorNr actor);
+  // The peer dropped: its member stays, away, for kRejoinHoldMs; the master role passes on.
+  void Hold(Peer& p);
+  void ChangeMaster(Room& room, net::ActorNr to);
+  void Instantiate(Peer& p, const net::InstantiateBody& body, bool roomObject);
+  void RefuseRejoin(Peer& p, const std::string& message);
   void DeleteRoom(Room& room);
   bool MayWriteView(const Room& room, net::ActorNr actor, net::ViewId id, DropReason& why) const;
 
@@ -85,6 +99,12 @@ class RoomServer {
   void SendTo(std::span<const net::PeerId> to, net::Channel channel, const M& message);
   void SendBytes(std::span<const net::PeerId> to, net::Channel channel, const std::vector<uint8_t>& bytes);
   void RelayToOthers(Peer& p, net::MsgType relayType, net::Channel channel);
+  // Room-channel traffic: sent to the present members but `except` (0: everyone) and
+  // remembered for every member but `except`, away ones included.
+  void SendRoom(Room& room, net::ActorNr except, const std::vector<uint8_t>& bytes);
+  template <class M>
+  void SendRoomMessage(Room& room, net::ActorNr except, const M& message);
+  void SendRoomTo(Room::Member& m, const std::vector<uint8_t>& bytes);
 
   ServerTransport& transport_;
   Options options_;
@@ -94,6 +114,7 @@ class RoomServer {
   std::unordered_map<std::string, uint64_t> roomByName_;
   uint64_t nextRoomSeq_ = 1;
   uint64_t nowMs_ = 0;
+  size_t held_ = 0;  // members away with their place held, in every room
   std::span<const uint8_t> current_;  // the message being handled (valid during OnReceive)
   std::vector<uint8_t> scratch_;
 };

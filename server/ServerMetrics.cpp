@@ -29,6 +29,7 @@ const char* DropReasonName(DropReason r) {
     case DropReason::HalfOpenTimeout: return "half-open-timeout";
     case DropReason::ServerFull: return "server-full";
     case DropReason::SendQueueFull: return "send-queue-full";
+    case DropReason::RejoinRefused: return "rejoin-refused";
     case DropReason::Count: break;
   }
   return "?";

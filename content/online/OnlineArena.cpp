@@ -197,6 +197,14 @@ void BuildOnlineInterface(GameManager& gm, ConnectAndJoinRandom& matchmaking) {
   });
   lost->SetActive(false);
   matchmaking.lostConnectionPanel = lost;
+
+  // While a dropped connection is being taken back up, mid-screen.
+  Node* notice = ui::Rect("Reconnecting", top, Anchor::Center, {0, -120}, {760, 130});
+  ui::AddPanel(notice, palette::kPanel, true, 30.0f);
+  Label* noticeText = ui::AddLabel(notice, "RECONNECTING...", 54.0f, palette::kGold);
+  noticeText->SetOutline({0, 0, 0, 0.8f}, 2.0f);
+  notice->SetActive(false);
+  matchmaking.reconnectingNotice = notice;
 }
 
 }  // namespace

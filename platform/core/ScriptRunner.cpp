@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "platform/core/Engine.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/TreeDump.h"
 
 namespace arena {
 namespace {
@@ -96,6 +98,11 @@ void RegisterBuiltins(std::map<std::string, ScriptRunner::CommandInfo>& r) {
                 Log::Info("script: " + call.args[0]);
                 return R::Done();
               }};
+  r["dump-tree"] = {0, 0, false, "dump-tree", [](ScriptRunner::Call&) {
+                      DumpTree(std::cout);
+                      std::cout.flush();
+                      return R::Done();
+                    }};
   r["quit"] = {0, 0, false, "quit", [](ScriptRunner::Call&) { return R::Done(); }};
 }
 

@@ -3,6 +3,7 @@
 // (EnetClientTransport) and in memory with time advanced by hand (server/LoopbackNetwork).
 // All calls come from one thread (the game's main thread).
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ class ClientTransport {
   // Graceful close; a Disconnected event follows.
   virtual void Disconnect() = 0;
   virtual uint32_t RoundTripMs() const = 0;
+  // A new, unconnected transport of the same kind and settings (what the client reconnects
+  // through after a drop), or nullptr when this kind cannot make one.
+  virtual std::unique_ptr<ClientTransport> Fresh() const { return nullptr; }
 };
 
 }  // namespace arena::net

@@ -201,6 +201,10 @@ void EnetClientTransport::Disconnect() {
   enet_peer_disconnect(peer_, 0);
 }
 
+std::unique_ptr<ClientTransport> EnetClientTransport::Fresh() const {
+  return std::make_unique<EnetClientTransport>(connectTimeoutMs_);
+}
+
 uint32_t EnetClientTransport::RoundTripMs() const { return peer_ ? peer_->roundTripTime : 0; }
 
 }  // namespace arena::net

@@ -27,6 +27,7 @@ class EnetClientTransport final : public ClientTransport {
   bool Poll(Event& out) override;
   void Disconnect() override;
   uint32_t RoundTripMs() const override;
+  std::unique_ptr<ClientTransport> Fresh() const override;
 
  private:
   static int Intercept(_ENetHost* host, _ENetEvent* event);

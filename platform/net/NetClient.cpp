@@ -8,6 +8,9 @@
 namespace arena::net {
 
 namespace {
+// Between two reconnect attempts after a drop.
+constexpr uint64_t kReconnectRetryMs = 1000;
+
 uint64_t SteadyMs() {
   using namespace std::chrono;
   return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -29,6 +32,7 @@ const char* NetClient::StateName(ClientState state) {
     case ClientState::Joining: return "Joining";
     case ClientState::Joined: return "Joined";
     case ClientState::Leaving: return "Leaving";
+    case ClientState::Reconnecting: return "Reconnecting";
     case ClientState::Disconnecting: return "Disconnecting";
     case ClientState::Disconnected: return "Disconnected";
   }
@@ -76,6 +80,8 @@ NetClient::Status NetClient::Connect(std::unique_ptr<ClientTransport> transport,
   refused_ = RefuseReason::None;
   cause_ = DisconnectCause::None;
   everConnected_ = false;
+  host_ = host;
+  port_ = port;
   if (!transport_->Connect(host, port)) {
     transport_.reset();
     state_ = ClientState::Disconnected;
@@ -89,7 +95,10 @@ NetClient::Status NetClient::Connect(std::unique_ptr<ClientTransport> transport,
 
 void NetClient::Disconnect() {
   if (offline_) return SetOfflineMode(false);
+  if (state_ == ClientState::Reconnecting) return AbandonReconnect(DisconnectCause::DisconnectByClientLogic, true);
   if (!transport_ || state_ == ClientState::Disconnecting || state_ == ClientState::Disconnected) return;
+  // A client that means to go leaves its room first; the room would otherwise hold its place.
+  if (state_ == ClientState::Joined) Queue(MsgLeaveRoom{}, Channel::Room);
   FlushOutgoing();
   transport_->Disconnect();
   state_ = ClientState::Disconnecting;
@@ -135,6 +144,12 @@ void NetClient::Service() {
   while (transport_ && transport_->Poll(e)) HandleEvent(e);
   if (!transport_) return;
   uint64_t now = Now();
+  if (state_ == ClientState::Reconnecting) {
+    if (now >= reconnectUntilMs_) return AbandonReconnect(DisconnectCause::ServerTimeout, false);
+    if (retryAtMs_ != 0 && now >= retryAtMs_) TryReconnect();
+    if (transport_) transport_->Flush();
+    return;
+  }
   if (state_ == ClientState::Joined && now >= nextSerializeMs_) {
     SerializeViews();
     nextSerializeMs_ = now + uint64_t(1000 / serializationRate_);
@@ -156,6 +171,7 @@ NetClient::Status NetClient::Queue(const M& message, Channel channel) {
     return Fail(Status::TooLarge);
   if (err != WireError::Ok) return Fail(Status::InvalidArgument);
   if (offline_ || !transport_) return Fail(Status::Ok);
+  if (state_ == ClientState::Reconnecting && channel != Channel::Control) return Fail(Status::Ok);  // not in the room yet
   counters_.messagesSent += 1;
   if (channel == Channel::Control) {
     transport_->Send(channel, bytes);
@@ -188,6 +204,7 @@ void NetClient::HandleEvent(ClientTransport::Event& e) {
       if (refused_ == RefuseReason::None && e.reason >= 1 && e.reason <= uint32_t(RefuseReason::ProtocolError))
         refused_ = RefuseReason(e.reason);
       DisconnectCause cause = cause_;
+      const bool refused = refused_ != RefuseReason::None;
       if (refused_ == RefuseReason::VersionMismatch)
         cause = DisconnectCause::VersionMismatch;
       else if (refused_ == RefuseReason::Abuse)
@@ -198,9 +215,22 @@ void NetClient::HandleEvent(ClientTransport::Event& e) {
         cause = !everConnected_ ? DisconnectCause::ExceptionOnConnect
                 : e.timedOut    ? DisconnectCause::ServerTimeout
                                 : DisconnectCause::DisconnectByServerLogic;
+      if (state_ == ClientState::Reconnecting) {
+        // An attempt failed: try again a moment later, unless the server refused us.
+        if (refused) return AbandonReconnect(cause, false);
+        retryAtMs_ = Now() + kReconnectRetryMs;
+        return;
+      }
+      const bool dropped = cause == DisconnectCause::ServerTimeout || cause == DisconnectCause::DisconnectByServerLogic;
+      if (state_ == ClientState::Joined && !refused && dropped && !token_.empty()) return StartReconnect();
       return FinishDisconnect(cause);
     }
     case ClientTransport::Event::Type::Received: {
+      // The room counts what it sends us on the room channel after RoomJoined (or Rejoined);
+      // so do we, to tell it where to resume after a drop.
+      if (e.channel == Channel::Room && !e.data.empty() && e.data[0] != uint8_t(MsgType::RoomJoined) &&
+          e.data[0] != uint8_t(MsgType::Rejoined))
+        roomReceived_ += 1;
       ServerMessage m;
       if (NetCodec::DecodeServer(e.data, m) != WireError::Ok) {
         counters_.malformedReceived += 1;
@@ -210,6 +240,37 @@ void NetClient::HandleEvent(ClientTransport::Event& e) {
       return HandleMessage(m);
     }
   }
+}
+
+// Back to the held place: a fresh transport to the same address, then (after Welcome) Rejoin.
+void NetClient::StartReconnect() {
+  state_ = ClientState::Reconnecting;
+  outgoing_.clear();
+  refused_ = RefuseReason::None;
+  reconnectUntilMs_ = Now() + kRejoinHoldMs;
+  Notify([](NetListener& l) { l.OnReconnecting(); });
+  if (state_ == ClientState::Reconnecting) TryReconnect();
+}
+
+// The old transport stays (closed) until the fresh one replaces it: it is what makes the next.
+void NetClient::TryReconnect() {
+  retryAtMs_ = 0;
+  std::unique_ptr<ClientTransport> fresh = transport_ ? transport_->Fresh() : nullptr;
+  if (!fresh) return AbandonReconnect(DisconnectCause::ServerTimeout, false);
+  transport_ = std::move(fresh);
+  if (!transport_->Connect(host_, port_)) retryAtMs_ = Now() + kReconnectRetryMs;
+}
+
+// No way back into the room: the client is disconnected (the room counts it as left).
+void NetClient::AbandonReconnect(DisconnectCause cause, bool notifyLater) {
+  if (!notifyLater) return FinishDisconnect(cause);
+  ResetRoom();
+  outgoing_.clear();
+  transport_.reset();
+  inLobby_ = false;
+  state_ = ClientState::Disconnected;
+  cause_ = cause;
+  pending_.push_back([this, cause] { Notify([cause](NetListener& l) { l.OnDisconnected(cause); }); });
 }
 
 void NetClient::FinishDisconnect(DisconnectCause cause) {
@@ -226,12 +287,22 @@ void NetClient::HandleMessage(ServerMessage& m) {
   bool roomTraffic = std::holds_alternative<MsgInstantiated>(m) || std::holds_alternative<MsgDestroyed>(m) ||
                      std::holds_alternative<MsgCalled>(m) || std::holds_alternative<MsgStateRelayed>(m) ||
                      std::holds_alternative<MsgPlayerJoined>(m) || std::holds_alternative<MsgPlayerLeft>(m) ||
-                     std::holds_alternative<MsgMasterChanged>(m) || std::holds_alternative<MsgRoomOpenChanged>(m);
+                     std::holds_alternative<MsgMasterChanged>(m) || std::holds_alternative<MsgRoomOpenChanged>(m) ||
+                     std::holds_alternative<MsgRoomObjectInstantiated>(m);
   if (roomTraffic && state_ != ClientState::Joined) return;  // after a local leave
   std::visit([this](auto& msg) { On(msg); }, m);
 }
 
 void NetClient::On(MsgWelcome& m) {
+  if (state_ == ClientState::Reconnecting && room_) {
+    MsgRejoin r;
+    r.roomName = room_->name;
+    r.actor = myActor_;
+    r.token = token_;
+    r.received = roomReceived_;
+    if (Queue(r, Channel::Control) != Status::Ok) AbandonReconnect(DisconnectCause::ServerTimeout, false);
+    return;
+  }
   if (state_ != ClientState::ConnectingToMasterServer) return;
   region_ = m.region;
   state_ = ClientState::ConnectedToMasterServer;
@@ -275,6 +346,8 @@ void NetClient::On(MsgRoomJoined& m) {
   for (auto& p : m.players) room.players.push_back({p.actor, p.nickname});
   room_ = std::move(room);
   myActor_ = m.actor;
+  token_ = std::move(m.token);
+  roomReceived_ = 0;
   nextViewSlot_ = 1;
   state_ = ClientState::Joined;
   inLobby_ = false;
@@ -318,9 +391,26 @@ void NetClient::On(MsgPlayerLeft& m) {
   if (room_) Notify([&p](NetListener& l) { l.OnPlayerLeftRoom(p); });
 }
 
+void NetClient::On(MsgRejoined& m) {
+  if (state_ != ClientState::Reconnecting) return;
+  ForgetToken();
+  token_ = std::move(m.token);
+  state_ = ClientState::Joined;
+  nextSerializeMs_ = 0;
+  Notify([](NetListener& l) { l.OnReconnected(); });
+}
+
+void NetClient::On(MsgRejoinFailed&) {
+  if (state_ == ClientState::Reconnecting) AbandonReconnect(DisconnectCause::ServerTimeout, false);
+}
+
+// The room objects pass to the new master with the role, as on the server.
 void NetClient::On(MsgMasterChanged& m) {
   if (!IsMember(m.actor)) return void(Reject());
   room_->master = m.actor;
+  for (auto& [id, obj] : objects_) {
+    if (obj.roomObject) obj.owner = m.actor;
+  }
   const NetPlayer* found = room_->FindPlayer(m.actor);
   NetPlayer p = found ? *found : NetPlayer{m.actor, ""};
   Notify([&p](NetListener& l) { l.OnMasterClientSwitched(p); });
@@ -356,6 +446,28 @@ void NetClient::On(MsgInstantiated& m) {
   obj.rotation = m.body.rotation;
   obj.group = m.body.group;
   obj.data = std::move(m.body.data);
+  AddObject(std::move(obj));
+}
+
+// From the master only, with ids of any actor's range (the creator may have left since), each
+// once and none in use here.
+void NetClient::On(MsgRoomObjectInstantiated& m) {
+  const auto& ids = m.body.viewIds;
+  if (m.sender == myActor_ || !room_ || m.sender != room_->master || ids.empty()) return void(Reject());
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (IsSceneViewId(ids[i]) || ids[i] % ViewId(kViewIdsPerActor) == 0 || views_.count(ids[i]) ||
+        std::find(ids.begin(), ids.begin() + ptrdiff_t(i), ids[i]) != ids.begin() + ptrdiff_t(i))
+      return void(Reject());
+  }
+  NetObject obj;
+  obj.viewIds = std::move(m.body.viewIds);
+  obj.owner = m.sender;
+  obj.templateName = std::move(m.body.templateName);
+  obj.position = m.body.position;
+  obj.rotation = m.body.rotation;
+  obj.group = m.body.group;
+  obj.data = std::move(m.body.data);
+  obj.roomObject = true;
   AddObject(std::move(obj));
 }
 
@@ -443,6 +555,10 @@ void NetClient::EnterOfflineRoom(bool created) {
 }
 
 NetClient::Status NetClient::LeaveRoom() {
+  if (state_ == ClientState::Reconnecting) {
+    AbandonReconnect(DisconnectCause::DisconnectByClientLogic, true);
+    return Fail(Status::Ok);
+  }
   if (state_ != ClientState::Joined) return Fail(Status::NotInRoom);
   Queue(MsgLeaveRoom{}, Channel::Room);
   ResetRoom();
@@ -500,7 +616,18 @@ bool NetClient::AllocateViewIds(size_t count, std::vector<ViewId>& out) {
 
 ViewId NetClient::Instantiate(const std::string& templateName, Vec3 position, Quat rotation, uint8_t group,
                               NetArgs data, size_t viewCount) {
-  if (!InRoom()) return Fail(Status::NotInRoom), 0;
+  return InstantiateObject(templateName, position, rotation, group, std::move(data), viewCount, false);
+}
+
+ViewId NetClient::InstantiateRoomObject(const std::string& templateName, Vec3 position, Quat rotation, uint8_t group,
+                                        NetArgs data, size_t viewCount) {
+  return InstantiateObject(templateName, position, rotation, group, std::move(data), viewCount, true);
+}
+
+ViewId NetClient::InstantiateObject(const std::string& templateName, Vec3 position, Quat rotation, uint8_t group,
+                                    NetArgs data, size_t viewCount, bool roomObject) {
+  if (state_ != ClientState::Joined) return Fail(Status::NotInRoom), 0;
+  if (roomObject && !IsMasterClient()) return Fail(Status::NotAllowed), 0;
   if (viewCount == 0 || viewCount > kMaxViewIdsPerObject) return Fail(Status::InvalidArgument), 0;
   MsgInstantiate m;
   if (!AllocateViewIds(viewCount, m.body.viewIds)) return Fail(Status::NoFreeViewId), 0;
@@ -509,8 +636,10 @@ ViewId NetClient::Instantiate(const std::string& templateName, Vec3 position, Qu
   m.body.rotation = rotation;
   m.body.group = group;
   m.body.data = std::move(data);
-  if (Queue(m, Channel::Room) != Status::Ok) return 0;
+  Status queued = roomObject ? Queue(MsgInstantiateRoomObject{m.body}, Channel::Room) : Queue(m, Channel::Room);
+  if (queued != Status::Ok) return 0;
   NetObject obj;
+  obj.roomObject = roomObject;
   obj.viewIds = m.body.viewIds;
   obj.owner = myActor_;
   obj.templateName = templateName;
@@ -524,7 +653,7 @@ ViewId NetClient::Instantiate(const std::string& templateName, Vec3 position, Qu
 }
 
 NetClient::Status NetClient::Destroy(ViewId anyView) {
-  if (!InRoom()) return Fail(Status::NotInRoom);
+  if (state_ != ClientState::Joined) return Fail(Status::NotInRoom);
   if (IsSceneViewId(anyView)) {
     if (!IsMasterClient()) return Fail(Status::NotAllowed);
     if (SceneViewDestroyed(anyView)) return Fail(Status::UnknownView);
@@ -592,6 +721,12 @@ void NetClient::ResetRoom() {
   RemoveAllObjects();
   room_.reset();
   destroyedScene_.clear();
+  ForgetToken();
+}
+
+void NetClient::ForgetToken() {
+  std::fill(token_.begin(), token_.end(), uint8_t(0));
+  token_.clear();
 }
 
 const NetObject* NetClient::FindObject(ViewId anyView) const {

@@ -5,6 +5,8 @@
 //
 // State: PeerCreated -> ConnectingToMasterServer -> ConnectedToMasterServer [-> JoinedLobby]
 //   -> Joining -> Joined -> Leaving -> ConnectedToMasterServer ...; any -> Disconnected.
+//   Joined -> Reconnecting -> Joined when the connection drops in a room and the client gets
+//   back into its held place (see Reconnecting below), else -> Disconnected.
 // Offline mode runs everything locally with no server: "connected" at once, join/create gives
 // a room of one where this client is actor 1 and master.
 #include <cstdint>
@@ -35,6 +37,7 @@ class NetClient {
     Joining,
     Joined,
     Leaving,
+    Reconnecting,
     Disconnecting,
     Disconnected,
   };
@@ -82,7 +85,16 @@ class NetClient {
   ClientState State() const { return state_; }
   const char* StateName() const { return StateName(state_); }
   bool IsConnected() const;
-  bool InRoom() const { return state_ == ClientState::Joined; }
+  // Also while reconnecting: the room, its objects and this client's place in it stay.
+  bool InRoom() const { return state_ == ClientState::Joined || state_ == ClientState::Reconnecting; }
+  // The connection dropped in a room and the client is getting back in: it connects again
+  // (a fresh transport of the same kind, to the same address, every second) and asks the room
+  // for its held place with the session token the room gave it, until kRejoinHoldMs after the
+  // drop. Meanwhile nothing is sent (calls still run here) and nothing can be instantiated.
+  // The token lives in this object's memory only.
+  bool Reconnecting() const { return state_ == ClientState::Reconnecting; }
+  // The transport in use (tests cut it to simulate a drop).
+  ClientTransport* Transport() { return transport_.get(); }
   DisconnectCause LastCause() const { return cause_; }
   const std::string& Region() const { return region_; }
   uint32_t RoundTripMs() const;
@@ -112,6 +124,10 @@ class NetClient {
   // ids from this actor's range. Returns the object's first view id, or 0 (see LastStatus()).
   ViewId Instantiate(const std::string& templateName, Vec3 position, Quat rotation, uint8_t group = 0,
                      NetArgs data = {}, size_t viewCount = 1);
+  // The same for a room object (the master only): owned by the master, and when the master
+  // leaves or drops it passes to the next master instead of going with it.
+  ViewId InstantiateRoomObject(const std::string& templateName, Vec3 position, Quat rotation, uint8_t group = 0,
+                               NetArgs data = {}, size_t viewCount = 1);
   // Allowed for the owner and the master client; here at once, elsewhere when it arrives.
   // A scene view id (1..999) destroys that scene view on every client, the master only; the
   // room remembers it, so clients that join later drop their copy too.
@@ -178,6 +194,15 @@ class NetClient {
   void On(MsgDestroyed& m);
   void On(MsgCalled& m);
   void On(MsgStateRelayed& m);
+  void On(MsgRoomObjectInstantiated& m);
+  void On(MsgRejoined& m);
+  void On(MsgRejoinFailed& m);
+  ViewId InstantiateObject(const std::string& templateName, Vec3 position, Quat rotation, uint8_t group, NetArgs data,
+                           size_t viewCount, bool roomObject);
+  void StartReconnect();
+  void TryReconnect();
+  void AbandonReconnect(DisconnectCause cause, bool notifyLater);
+  void ForgetToken();
 
   void EnterOfflineRoom(bool created);
   void AddObject(NetObject object);
@@ -221,6 +246,12 @@ class NetClient {
   uint64_t nextSendMs_ = 0;
   uint64_t nextSerializeMs_ = 0;
   std::vector<std::pair<Channel, std::vector<uint8_t>>> outgoing_;
+  std::string host_;  // where Connect went (reconnects go there too)
+  uint16_t port_ = 0;
+  std::vector<uint8_t> token_;  // the room's session token (memory only; never logged)
+  uint32_t roomReceived_ = 0;   // room-channel messages received since RoomJoined / Rejoined
+  uint64_t reconnectUntilMs_ = 0;
+  uint64_t retryAtMs_ = 0;  // 0: an attempt is under way
   std::vector<std::function<void()>> pending_;  // offline-mode notifications for the next Service
   Status lastStatus_ = Status::Ok;
   Counters counters_;

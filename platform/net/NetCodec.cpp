@@ -82,6 +82,8 @@ const char* MsgTypeName(uint8_t type) {
     case MsgType::Destroy: return "Destroy";
     case MsgType::Call: return "Call";
     case MsgType::State: return "State";
+    case MsgType::InstantiateRoomObject: return "InstantiateRoomObject";
+    case MsgType::Rejoin: return "Rejoin";
     case MsgType::Welcome: return "Welcome";
     case MsgType::Refused: return "Refused";
     case MsgType::LobbyJoined: return "LobbyJoined";
@@ -97,6 +99,9 @@ const char* MsgTypeName(uint8_t type) {
     case MsgType::Destroyed: return "Destroyed";
     case MsgType::Called: return "Called";
     case MsgType::StateRelayed: return "StateRelayed";
+    case MsgType::RoomObjectInstantiated: return "RoomObjectInstantiated";
+    case MsgType::Rejoined: return "Rejoined";
+    case MsgType::RejoinFailed: return "RejoinFailed";
   }
   return nullptr;
 }

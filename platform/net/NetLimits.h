@@ -8,7 +8,9 @@ namespace arena::net {
 
 // Bumped whenever the wire format or the meaning of a message changes; a client of another
 // version is refused. 2: Destroy of a scene view by the master, remembered for late joiners.
-inline constexpr uint16_t kProtocolVersion = 2;
+// 3: the session token in RoomJoined, Rejoin after a drop, room objects that pass from master
+// to master.
+inline constexpr uint16_t kProtocolVersion = 3;
 // The loopback port the game and arena-server use unless told otherwise.
 inline constexpr uint16_t kDefaultPort = 47800;
 
@@ -51,6 +53,15 @@ inline constexpr size_t kMaxBufferedBytesPerRoom = 128 * 1024;
 // alone can no longer fill the room's buffer.
 inline constexpr size_t kMaxBufferedCallsPerActor = kMaxBufferedCallsPerRoom / 4;
 inline constexpr size_t kMaxBufferedBytesPerActor = kMaxBufferedBytesPerRoom / 4;
+
+// Rejoin after a drop: the room keeps a dropped member's place (actor number, objects,
+// ownership) this long against the session token it was given when it joined (random, this
+// many bytes). The room keeps the last room-channel messages it sent to each member (at most
+// this many and this many bytes) so a member that comes back gets what it missed.
+inline constexpr uint64_t kRejoinHoldMs = 20000;
+inline constexpr size_t kSessionTokenBytes = 16;
+inline constexpr size_t kMaxMissedRoomMessages = 1024;
+inline constexpr size_t kMaxMissedRoomBytes = 256 * 1024;
 
 // Per peer token bucket: messages and bytes per second, with their burst sizes.
 inline constexpr double kBucketMessagesPerSecond = 200.0;

@@ -28,6 +28,11 @@ class NetListener {
   virtual void OnPlayerLeftRoom(const NetPlayer& /*player*/) {}
   // Delivered before the leave notification of the old master.
   virtual void OnMasterClientSwitched(const NetPlayer& /*newMaster*/) {}
+  // The connection dropped while in a room: the client is getting back in (the room and its
+  // objects stay as they were; nothing is sent meanwhile). OnReconnected when it is back in
+  // its place, with what it missed delivered after; otherwise OnDisconnected.
+  virtual void OnReconnecting() {}
+  virtual void OnReconnected() {}
   virtual void OnDisconnected(DisconnectCause /*cause*/) {}
 };
 

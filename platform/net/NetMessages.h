@@ -31,6 +31,8 @@ enum class MsgType : uint8_t {
   Destroy = 8,
   Call = 9,
   State = 10,
+  InstantiateRoomObject = 11,
+  Rejoin = 12,
   // server -> client
   Welcome = 64,
   Refused = 65,
@@ -47,6 +49,9 @@ enum class MsgType : uint8_t {
   Destroyed = 76,
   Called = 77,
   StateRelayed = 78,
+  RoomObjectInstantiated = 79,
+  Rejoined = 80,
+  RejoinFailed = 81,
 };
 const char* MsgTypeName(uint8_t type);
 
@@ -61,6 +66,7 @@ enum class ReturnCode : int16_t {
   GameFull = 32765,
   GameIdAlreadyExists = 32766,
   NoMatchFound = 32760,
+  PlaceNotHeld = 32758,  // a rejoin with no place held for it
 };
 
 // ---- shared field groups -------------------------------------------------------------
@@ -149,6 +155,13 @@ bool SerializeActor(S& s, ActorNr& a) {
 template <class S>
 bool SerializeViewId(S& s, ViewId& v) {
   return s.I32(v, 1, kMaxViewId);
+}
+// A session token: kSessionTokenBytes bytes, or none (`optional`: a room without rejoin).
+template <class S>
+bool SerializeToken(S& s, std::vector<uint8_t>& t, bool optional) {
+  if (!s.Blob(t, kSessionTokenBytes)) return false;
+  if (t.size() != kSessionTokenBytes && !(optional && t.empty())) return s.Fail(WireError::OutOfRange);
+  return true;
 }
 template <class S>
 bool SerializeCode(S& s, ReturnCode& c) {
@@ -290,12 +303,30 @@ bool Serialize(S& s, ClientBodyMsg<T, Body>& m) {
 }
 
 using MsgInstantiate = ClientBodyMsg<MsgType::Instantiate, InstantiateBody>;
+// A room object: instantiated by the master, owned by whoever is master (it passes to the
+// next master when the master leaves or drops, instead of going with it).
+using MsgInstantiateRoomObject = ClientBodyMsg<MsgType::InstantiateRoomObject, InstantiateBody>;
 using MsgDestroy = ClientBodyMsg<MsgType::Destroy, DestroyBody>;
 using MsgCall = ClientBodyMsg<MsgType::Call, CallBody>;
 using MsgState = ClientBodyMsg<MsgType::State, StateBody>;
 
+// Back into the room after a drop: the room, the actor number and the token it was given, and
+// how many room-channel messages (after RoomJoined or the last Rejoined) this client received.
+struct MsgRejoin {
+  static constexpr MsgType kType = MsgType::Rejoin;
+  std::string roomName;
+  ActorNr actor = 0;
+  std::vector<uint8_t> token;
+  uint32_t received = 0;
+};
+template <class S>
+bool Serialize(S& s, MsgRejoin& m) {
+  return s.String(m.roomName, kMaxRoomNameBytes) && SerializeActor(s, m.actor) && SerializeToken(s, m.token, false) &&
+         s.U32(m.received);
+}
+
 using ClientMessage = std::variant<MsgHello, MsgJoinLobby, MsgJoinRandom, MsgCreateRoom, MsgLeaveRoom, MsgSetRoomOpen,
-                                   MsgInstantiate, MsgDestroy, MsgCall, MsgState>;
+                                   MsgInstantiate, MsgDestroy, MsgCall, MsgState, MsgInstantiateRoomObject, MsgRejoin>;
 
 // ---- server -> client ----------------------------------------------------------------
 
@@ -363,6 +394,7 @@ struct MsgRoomJoined {
   NetProperties props;
   std::vector<std::string> lobbyKeys;
   std::vector<PlayerEntry> players;  // everyone in the room, the receiver included, by number
+  std::vector<uint8_t> token;        // the session token for a rejoin after a drop (empty: none)
 };
 template <class S>
 bool Serialize(S& s, MsgRoomJoined& m) {
@@ -376,7 +408,7 @@ bool Serialize(S& s, MsgRoomJoined& m) {
   for (auto& p : m.players) {
     if (!SerializePlayer(s, p)) return false;
   }
-  return true;
+  return SerializeToken(s, m.token, true);
 }
 
 struct MsgPlayerJoined {
@@ -432,9 +464,26 @@ using MsgInstantiated = RelayedMsg<MsgType::Instantiated, InstantiateBody>;
 using MsgDestroyed = RelayedMsg<MsgType::Destroyed, DestroyBody>;
 using MsgCalled = RelayedMsg<MsgType::Called, CallBody>;
 using MsgStateRelayed = RelayedMsg<MsgType::StateRelayed, StateBody>;
+// The sender is the room object's owner: the master when it was created, or (replayed to a
+// late joiner) the master it has passed to since.
+using MsgRoomObjectInstantiated = RelayedMsg<MsgType::RoomObjectInstantiated, InstantiateBody>;
+
+// Back in the room: the next session token; the room-channel messages this client missed
+// follow, in order, as they were sent.
+struct MsgRejoined {
+  static constexpr MsgType kType = MsgType::Rejoined;
+  std::vector<uint8_t> token;
+};
+template <class S>
+bool Serialize(S& s, MsgRejoined& m) {
+  return SerializeToken(s, m.token, false);
+}
+// No place is held for that actor (it is gone, the token is wrong, or too much was missed).
+using MsgRejoinFailed = FailureMsg<MsgType::RejoinFailed>;
 
 using ServerMessage = std::variant<MsgWelcome, MsgRefused, MsgLobbyJoined, MsgJoinRandomFailed, MsgCreateRoomFailed,
                                    MsgRoomJoined, MsgPlayerJoined, MsgPlayerLeft, MsgMasterChanged, MsgRoomOpenChanged,
-                                   MsgLeftRoom, MsgInstantiated, MsgDestroyed, MsgCalled, MsgStateRelayed>;
+                                   MsgLeftRoom, MsgInstantiated, MsgDestroyed, MsgCalled, MsgStateRelayed,
+                                   MsgRoomObjectInstantiated, MsgRejoined, MsgRejoinFailed>;
 
 }  // namespace arena::net

@@ -16,6 +16,7 @@ struct NetObject {
   Quat rotation;
   uint8_t group = 0;
   NetArgs data;
+  bool roomObject = false;  // owned by whoever is master: it passes on with the master role
   ViewId Id() const { return viewIds.empty() ? 0 : viewIds.front(); }
 };
 

@@ -23,13 +23,25 @@ void NetworkService::MakeMain() { World::Current().Set<NetworkService>(this); }
 
 Node* NetworkService::Instantiate(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
                                   uint8_t group, net::NetArgs data) {
+  return Create(templateName, position, rotation, group, std::move(data), false);
+}
+
+Node* NetworkService::InstantiateRoomObject(const std::string& templateName, const glm::vec3& position,
+                                            const glm::quat& rotation, uint8_t group, net::NetArgs data) {
+  return Create(templateName, position, rotation, group, std::move(data), true);
+}
+
+Node* NetworkService::Create(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
+                             uint8_t group, net::NetArgs data, bool roomObject) {
   if (!Scene::HasTemplate(templateName)) {
     Log::Warning(Str("network instantiate: no template named \"", templateName, "\""));
     return nullptr;
   }
   lastCreated_ = nullptr;
-  net::ViewId id = client_.Instantiate(templateName, {position.x, position.y, position.z},
-                                       {rotation.x, rotation.y, rotation.z, rotation.w}, group, std::move(data));
+  const net::Vec3 at{position.x, position.y, position.z};
+  const net::Quat turn{rotation.x, rotation.y, rotation.z, rotation.w};
+  net::ViewId id = roomObject ? client_.InstantiateRoomObject(templateName, at, turn, group, std::move(data))
+                              : client_.Instantiate(templateName, at, turn, group, std::move(data));
   if (id == 0) return nullptr;
   return lastCreated_;
 }

@@ -38,6 +38,10 @@ class NetworkService : public EngineService, public net::NetObjectFactory {
   // copy, or nullptr (not in a room, unknown template, no free view id).
   Node* Instantiate(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
                     uint8_t group = 0, net::NetArgs data = {});
+  // The same for a room object (the master client only): what the master keeps on behalf of
+  // the room, such as bots. It passes to the next master instead of leaving with this one.
+  Node* InstantiateRoomObject(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
+                              uint8_t group = 0, net::NetArgs data = {});
   // Destroys a networked node everywhere (its owner or the master client only). A node that
   // carries a scene view of this service is destroyed on every client (the master only).
   net::NetClient::Status Destroy(Node* node);
@@ -61,6 +65,8 @@ class NetworkService : public EngineService, public net::NetObjectFactory {
   net::NetClient& client_;
   std::map<net::ViewId, Ref<Node>> nodes_;          // by object id
   std::map<net::ViewId, NetworkView*> sceneViews_;  // registered and not destroyed (they Forget() first)
+  Node* Create(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation, uint8_t group,
+               net::NetArgs data, bool roomObject);
   Node* lastCreated_ = nullptr;
 };
 

@@ -24,10 +24,11 @@ for who in Alice Bob; do
   printf 'set-pref TypeGame string "Solo Mode"\nset-pref NamePlayer string "%s"\nwait 0.1\nquit\n' "$who" > "$dir/$who.set"
   "$arena" --headless --data-dir "$dir/$who" --script "$dir/$who.set" --quiet || fail "the preferences of $who"
 done
-printf 'wait 7\nexpect-scene Gameplay\nquit\n' > "$dir/play.script"
+# Each dumps its tree while both are in the room (a game that quits leaves its room at once).
+printf 'wait 7\nexpect-scene Gameplay\ndump-tree\nwait 3\nquit\n' > "$dir/play.script"
 for who in Alice Bob; do
   "$arena" --headless --realtime --data-dir "$dir/$who" --scene Gameplay --server "127.0.0.1:$port" \
-    --script "$dir/play.script" --dump-tree >"$dir/$who.tree" 2>"$dir/$who.err" &
+    --script "$dir/play.script" >"$dir/$who.tree" 2>"$dir/$who.err" &
   pids+=($!)
   sleep 1.5  # Alice creates the room, Bob joins it
 done

@@ -88,6 +88,8 @@ class TestPeer : public NetListener, public NetObjectFactory {
   }
   void OnPlayerLeftRoom(const NetPlayer& p) override { events.push_back("player-left " + std::to_string(p.actor)); }
   void OnMasterClientSwitched(const NetPlayer& p) override { events.push_back("master " + std::to_string(p.actor)); }
+  void OnReconnecting() override { events.push_back("reconnecting"); }
+  void OnReconnected() override { events.push_back("reconnected"); }
   void OnDisconnected(DisconnectCause c) override {
     events.push_back(std::string("disconnected ") + NetClient::CauseName(c));
   }
