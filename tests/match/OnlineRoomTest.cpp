@@ -4,8 +4,11 @@
 // master leaves mid-match the next master carries the clock, the scores and the bots on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "fighters/FighterNetwork.h"
 #include "fighters/Player.h"
 #include "match/GameManager.h"
 #include "network/NetworkManager.h"
@@ -44,6 +47,15 @@ class OnlineRoomTest : public ::testing::Test {
       int n = 0;
       for (arena::Player* p : FindAll<arena::Player>()) n += p->isAI && !p->isDeath;
       return n;
+    });
+  }
+  // The bot fighters c has (alive or not).
+  static std::vector<arena::Player*> BotList(GameClient& c) {
+    return c.With([] {
+      std::vector<arena::Player*> out;
+      for (arena::Player* p : FindAll<arena::Player>())
+        if (p->isAI) out.push_back(p);
+      return out;
     });
   }
   static int Fighters(GameClient& c) {
@@ -140,8 +152,14 @@ TEST_F(OnlineRoomTest, Deathmatch_MasterLeavesAndTheNextMasterCarriesClockScores
   Until([] { return false; }, 3);
   const float before = bob.With([&] { return b->timePlaying; });
   ASSERT_GT(before, 3.0f);
+  const std::vector<arena::Player*> botsBefore = BotList(bob);
+  ASSERT_FALSE(botsBefore.empty());
   ann.Client().Disconnect();
   ASSERT_TRUE(Until([&] { return bob.Client().IsMasterClient(); }, 3));
+  Until([] { return false; }, 0.5f);
+  const std::vector<arena::Player*> botsAfter = BotList(bob);
+  for (arena::Player* bot : botsBefore)
+    EXPECT_NE(std::find(botsAfter.begin(), botsAfter.end(), bot), botsAfter.end()) << "the old master's bots stay";
   Until([] { return false; }, 3);
   EXPECT_EQ(StatusOf(bob), Status::Playing);
   const float after = bob.With([&] { return b->timePlaying; });
@@ -157,6 +175,55 @@ TEST_F(OnlineRoomTest, Deathmatch_MasterLeavesAndTheNextMasterCarriesClockScores
   });
   Until([] { return false; }, 0.5f);
   EXPECT_EQ(bob.With([&] { return b->scoreTeam2; }), 7);
+}
+
+// The master leaves mid Battle Royale: the bots it made stay in the arena, pass to the next
+// master and play on there (their brains run on it, their streams come from it).
+TEST_F(OnlineRoomTest, BattleRoyale_MasterLeavesAndItsBotsPlayOnUnderTheNextMaster) {
+  GameClient& ann = Player("ANN", "Battle Royale Mode");
+  ASSERT_TRUE(Until([&] { return StatusOf(ann) == Status::SearchingForPlayer; }, 10));
+  GameManager* a = Gm(ann);
+  ann.With([&] {
+    a->maxTimeWaitingForPlayer = 2;
+    a->extraTimeWaiting = 1;
+    return 0;
+  });
+  GameClient& bob = Player("BOB", "Battle Royale Mode");
+  ASSERT_TRUE(Until([&] { return StatusOf(bob) == Status::Playing && Fighters(bob) == 7; }, 25));
+  ASSERT_TRUE(Until([&] { return StatusOf(ann) == Status::Playing; }, 2));
+  Until([] { return false; }, 1);
+  const std::vector<arena::Player*> bots = BotList(bob);
+  ASSERT_EQ(bots.size(), 5u);
+  ann.Client().Disconnect();
+  ASSERT_TRUE(Until([&] { return bob.Client().IsMasterClient() && Fighters(bob) == 6; }, 3)) << "Ann's fighter goes";
+  Until([] { return false; }, 1);
+  EXPECT_EQ(StatusOf(bob), Status::Playing);
+  const std::vector<arena::Player*> after = BotList(bob);
+  ASSERT_EQ(after.size(), 5u) << "every bot stays";
+  for (size_t i = 0; i < bots.size(); ++i) {
+    EXPECT_NE(std::find(after.begin(), after.end(), bots[i]), after.end());
+    EXPECT_TRUE(bob.With([&] { return bots[i]->networkView && bots[i]->networkView->IsMine(); })) << "now Bob's";
+  }
+  // Bob walks up to the first bot: its brain, now on Bob's client, goes for him.
+  arena::Player* me = bob.With([&] { return Gm(bob)->mainPlayer.Get(); });
+  ASSERT_NE(me, nullptr);
+  const glm::vec3 botAt = bob.With([&] { return bots[0]->GetNode()->Position(); });
+  bob.With([&] {
+    me->GetNode()->SetPosition(botAt + glm::vec3(4, 0, 0));
+    me->isImmortal = false;
+    return 0;
+  });
+  const float hpBefore = bob.With([&] { return me->hp; });
+  ASSERT_TRUE(Until(
+      [&] {
+        return bob.With(
+            [&] { return glm::distance(bots[0]->GetNode()->Position(), botAt) > 0.5f || me->hp < hpBefore; });
+      },
+      6))
+      << "the bot plays on under Bob";
+  const server::Room* room = game.Network().Server().FindRoom(bob.Client().CurrentRoom()->name);
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->Members().size(), 1u);
 }
 
 }  // namespace

@@ -262,6 +262,100 @@ TEST_P(Revival, TheVictimStandsAgainAtItsSpawnTwoSecondsAfterDeath) {
 
 INSTANTIATE_TEST_SUITE_P(SoloAndDeathmatch, Revival, ::testing::Values("Solo Mode", "Deathmatch Mode"));
 
+// A player whose connection drops mid-match: the others see its fighter stand still, its
+// client shows RECONNECTING..., and back within the hold (5 s) it is the same fighter with
+// its kills and side, moving again for everyone; at 25 s the room has given the place up
+// (its fighter left everyone's arena at 20 s) and the player sees NO CONNECTION.
+class Dropped : public OnlineMatch {
+ protected:
+  void SetUp() override {
+    a = &Enter("Ann", "Deathmatch Mode");
+    Seconds(0.2f);
+    NoBots(*a);
+    Seconds(1.3f);  // the joiner counts the fighters present
+    b = &Enter("Bob", "Deathmatch Mode");
+    Seconds(3.0f);
+    ASSERT_EQ(Fighters(*a).size(), 2u);
+    ASSERT_EQ(Fighters(*b).size(), 2u);
+    Strike(*a, "Bob");  // Bob's kill of Ann, decided on Ann's client
+    Seconds(1.0f);
+    ASSERT_EQ(Named(*b, "Bob")->kills, 1);
+    ann = Main(*a);
+    bob = Main(*b);
+    bobOnAnn = Copy(*a, "Bob");
+    side = Named(*a, "Ann")->id;
+    ASSERT_NE(side, Named(*a, "Bob")->id) << "opposite sides";
+  }
+  static bool NoticeShown(GameClient& c) {
+    return c.With([] {
+      Node* n = Scene::Find("ConnectionCanvas/Reconnecting");
+      return n && n->ActiveInHierarchy();
+    });
+  }
+  static bool LostPanelShown(GameClient& c) {
+    return c.With([] {
+      Node* n = Scene::Find("ConnectionCanvas/ConnectionLost");
+      return n && n->ActiveInHierarchy();
+    });
+  }
+  // Bob's fighter moves 4 m on Bob's client (its owner).
+  void MoveBob() {
+    b->With([&] { bob->GetNode()->SetPosition(bob->GetNode()->Position() + glm::vec3(4, 0, 0)); });
+  }
+
+  GameClient* a = nullptr;
+  GameClient* b = nullptr;
+  Player* ann = nullptr;
+  Player* bob = nullptr;
+  Player* bobOnAnn = nullptr;
+  int side = 0;
+};
+
+TEST_F(Dropped, BackWithinTheHoldAsTheSameFighterWithItsKillsAndSide) {
+  ASSERT_TRUE(game.Network().Cut(b->Client().Transport(), 5000, 2000));
+  Seconds(1.0f);
+  const glm::vec3 frozen = Named(*a, "Bob")->position;
+  MoveBob();
+  Seconds(3.5f);  // 4.5 s after the drop: Bob's client has not noticed yet
+  EXPECT_LT(glm::distance(Named(*a, "Bob")->position, frozen), 0.05f) << "Ann sees Bob stand still";
+  ASSERT_TRUE(game.Until([&] { return b->Client().Reconnecting(); }, 60));  // at 5 s
+  game.Step(1);
+  EXPECT_TRUE(NoticeShown(*b));
+  ASSERT_TRUE(game.Until([&] { return b->Client().State() == net::NetClient::ClientState::Joined; }, 120));
+  Seconds(1.0f);
+  EXPECT_FALSE(NoticeShown(*b));
+  EXPECT_FALSE(LostPanelShown(*b));
+  EXPECT_EQ(Main(*b), bob) << "the same fighter";
+  for (GameClient* viewer : {a, b}) {
+    ASSERT_EQ(Fighters(*viewer).size(), 2u) << viewer->Nickname();
+    EXPECT_EQ(Named(*viewer, "Bob")->kills, 1) << viewer->Nickname();
+    EXPECT_NE(Named(*viewer, "Bob")->id, side) << viewer->Nickname();
+    EXPECT_EQ(Named(*viewer, "Ann")->id, side) << viewer->Nickname();
+  }
+  EXPECT_EQ(Copy(*a, "Bob"), bobOnAnn) << "Ann keeps the copy she had";
+  EXPECT_LT(glm::distance(Named(*a, "Bob")->position, Named(*b, "Bob")->position), 0.3f) << "and it moves again";
+  // Play goes on: Bob's next kill counts on both.
+  Strike(*a, "Bob");
+  Seconds(1.0f);
+  EXPECT_EQ(Named(*a, "Bob")->kills, 2);
+  EXPECT_EQ(Named(*b, "Bob")->kills, 2);
+}
+
+TEST_F(Dropped, BackAfterTwentyFiveSecondsIsRefusedAndTreatedAsLeft) {
+  ASSERT_NE(bobOnAnn, nullptr);
+  ASSERT_TRUE(game.Network().Cut(b->Client().Transport(), 25000, 0));
+  Seconds(19.5f);
+  EXPECT_EQ(Fighters(*a).size(), 2u) << "held for 20 s";
+  Seconds(1.0f);
+  EXPECT_EQ(Copy(*a, "Bob"), nullptr) << "then Bob has left Ann's arena";
+  EXPECT_EQ(Fighters(*a).size(), 1u);
+  EXPECT_FALSE(LostPanelShown(*b));
+  Seconds(5.0f);
+  EXPECT_EQ(b->Client().State(), net::NetClient::ClientState::Disconnected);
+  EXPECT_TRUE(LostPanelShown(*b));
+  EXPECT_FALSE(NoticeShown(*b));
+}
+
 // The copy lags its owner by about the delay while it runs, stays near the path it ran, and
 // comes to rest where the owner stopped: no drift, also with lost state messages.
 TEST(RemoteCopy, FollowsItsOwnerUnderLatencyAndLossWithoutDrifting) {

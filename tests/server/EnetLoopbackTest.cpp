@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -347,6 +348,95 @@ TEST(EnetServerHost, ConnectionsPerAddressAreCapped) {
   };
   EXPECT_TRUE(PumpUntil(pump, settled, 5000));
   EXPECT_EQ(host.Server().PeerCount(), 2u);
+}
+
+// An ENet connection that can go dead as a lost link does: after Drop() nothing more goes
+// through it (its ENet host is no longer serviced, so the server hears nothing until its own
+// timeout) and the client sees a timeout. Fresh() makes the next one the same way.
+class DroppableTransport final : public ClientTransport {
+ public:
+  using Graveyard = std::vector<std::unique_ptr<ClientTransport>>;
+  DroppableTransport(std::unique_ptr<ClientTransport> inner, Graveyard& graveyard)
+      : inner_(std::move(inner)), graveyard_(graveyard) {}
+  bool Connect(const std::string& host, uint16_t port) override { return inner_ && inner_->Connect(host, port); }
+  void Send(Channel channel, std::span<const uint8_t> bytes) override {
+    if (inner_) inner_->Send(channel, bytes);
+  }
+  void Flush() override {
+    if (inner_) inner_->Flush();
+  }
+  bool Poll(Event& out) override {
+    if (dropped_) {
+      dropped_ = false;
+      out = Event{};
+      out.type = Event::Type::Disconnected;
+      out.timedOut = true;
+      return true;
+    }
+    return inner_ && inner_->Poll(out);
+  }
+  void Disconnect() override {
+    if (inner_) inner_->Disconnect();
+  }
+  uint32_t RoundTripMs() const override { return inner_ ? inner_->RoundTripMs() : 0; }
+  std::unique_ptr<ClientTransport> Fresh() const override {
+    return std::make_unique<DroppableTransport>(std::make_unique<EnetClientTransport>(2000), graveyard_);
+  }
+  void Drop() {
+    graveyard_.push_back(std::move(inner_));  // kept, unserviced, until the test ends
+    dropped_ = true;
+  }
+
+ private:
+  std::unique_ptr<ClientTransport> inner_;
+  Graveyard& graveyard_;
+  bool dropped_ = false;
+};
+
+// Over real loopback: a client whose link goes dead gets back into its place before the
+// server has even noticed (the new connection takes over from the old one), with the call
+// it missed, and its stream reaches the other client again.
+TEST(EnetServerHost, ADroppedClientRejoinsItsPlaceOverLoopback) {
+  server::EnetServerHost::Options o;
+  o.port = 0;
+  server::EnetServerHost host(o);
+  std::string error;
+  ASSERT_TRUE(host.Start(error)) << error;
+  DroppableTransport::Graveyard graveyard;
+  auto make = [&] {
+    return std::make_unique<DroppableTransport>(std::make_unique<EnetClientTransport>(2000), graveyard);
+  };
+  TestPeer a(NetClient::Clock{}, make(), "127.0.0.1", host.Port(), "a");
+  TestPeer b(NetClient::Clock{}, make(), "127.0.0.1", host.Port(), "b");
+  auto pump = [&] {
+    host.ServiceOnce(0);
+    a.client.Service();
+    b.client.Service();
+  };
+  a.Matchmake("K", 4);
+  ASSERT_TRUE(PumpUntil(pump, [&] { return a.client.InRoom(); }));
+  b.Matchmake("K", 4);
+  ASSERT_TRUE(PumpUntil(pump, [&] { return b.client.InRoom() && a.client.PlayerCount() == 2; }));
+  ViewId knight = a.client.Instantiate("Player/Knight", {}, {});
+  ASSERT_TRUE(PumpUntil(pump, [&] { return b.View(knight) != nullptr; }));
+  a.View(knight)->observed = true;
+  a.View(knight)->stateValue = 1;
+  ASSERT_TRUE(PumpUntil(pump, [&] { return !b.View(knight)->received.empty(); }));
+
+  dynamic_cast<DroppableTransport*>(a.client.Transport())->Drop();
+  b.client.Call(knight, "Hit", CallTarget::All, {NetValue(9)});
+  ASSERT_TRUE(PumpUntil(
+      pump, [&] { return a.Has("reconnected"); }, 5000));
+  EXPECT_TRUE(a.Has("reconnecting"));
+  EXPECT_EQ(a.client.LocalActor(), 1);
+  EXPECT_TRUE(a.client.IsMasterClient()) << "the server had not noticed: nothing changed hands";
+  a.View(knight)->stateValue = 6;
+  ASSERT_TRUE(PumpUntil(
+      pump, [&] { return !b.View(knight)->received.empty() && b.View(knight)->received.back().second == 6.0f; }));
+  EXPECT_EQ(std::count(a.events.begin(), a.events.end(), "call Hit view " + std::to_string(knight) + " from 2 9"), 1);
+  EXPECT_FALSE(b.Has("player-left 1"));
+  EXPECT_EQ(b.client.PlayerCount(), 2u);
+  EXPECT_EQ(host.Server().Metrics().Drops(server::DropReason::RejoinRefused), 0u);
 }
 
 TEST(FragmentFilter, WalksCommandsLikeEnet) {
