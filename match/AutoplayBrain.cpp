@@ -167,7 +167,11 @@ void AutoplayBrain::KeepClear(const Player& me, const Sight& s, const Foe& targe
     if (g.distance > target.distance + groupDepth) break;
     if (&g != &target) ++close;
   }
-  if (close < groupCount) return;
+  // Low on health it keeps clear of any pair.
+  const bool low = me.maxHP > 0 && me.hp < me.maxHP * lowShare;
+  // A boss is worn down by the skill from a distance, unless the match is a duel of bosses.
+  const bool avoidBoss = target.boss && static_cast<int>(s.foes.size()) > 1;
+  if (!avoidBoss && close < (low ? 1 : groupCount)) return;
   *goal = me.GetNode()->Position() + BreakAwayDirection(me, s) * 8.0f;
   *stopAt = 0;
   *runDegrees = 100.0f;
@@ -217,10 +221,13 @@ void AutoplayBrain::Think(GameManager& gm, Player& me) {
   const bool hurt = me.maxHP > 0 && me.hp < me.maxHP * hurtShare;
   // A health pack refills armor too: worth a detour once the armor is nearly gone.
   const bool worn = hurt || (me.maxArmor > 0 && me.armor < me.maxArmor * wornArmorShare && me.hp < me.maxHP * wornShare);
-  const bool shielded = me.isDefenseEffect || me.isImmortal;
+  // Shielded it fights on in a crowd, but keeps the shield's last moments to get out.
+  const bool shielded =
+      me.isImmortal || (me.isDefenseEffect && me.timeDefenseEffect < Player::kShieldDuration - shieldExitSeconds);
 
   // The shield: when several are about to strike, a boss is close, or inside a skill zone.
-  if (me.isDefense && !shielded && (s.threats >= crowdCount || s.bossThreat || s.inDanger || (hurt && s.threats > 0)))
+  if (me.isDefense && !me.isDefenseEffect && !me.isImmortal &&
+      (s.threats >= shieldCrowd || s.bossThreat || s.inDanger || (hurt && s.threats > 0)))
     Click(NodeOf(gm.defenseButton));
 
   // The skill: a group, a boss or a portal in its line; a charge kept long lowers the bar.

@@ -46,6 +46,8 @@ class AutoplayBrain : public Component {
   float strikeDegrees = 40.0f;    // an enemy this far off the facing is still struck
   float threatRadius = 3.8f;      // an enemy this close can strike soon
   int crowdCount = 2;             // this many threats make a crowd
+  int shieldCrowd = 3;            // shields with this many threats
+  float shieldExitSeconds = 1.0f; // breaks away this long before the shield ends
   float closingRadius = 7.0f;     // ... or this many foes this close
   int closingCount = 4;
   float breakAwaySeconds = 2.5f;  // a break-away lasts at most this long ...
@@ -54,6 +56,7 @@ class AutoplayBrain : public Component {
   float hurtShare = 0.6f;         // heads for a health pack below this share of health ...
   float wornArmorShare = 0.3f;    // ... or with armor below this share
   float wornShare = 0.85f;        // and health below this one
+  float lowShare = 0.5f;          // below this share of health it fights only lone foes
   float groupDepth = 2.5f;        // foes this much further than the target stand with it ...
   int groupCount = 2;             // ... and this many of them make a group to keep clear of
   float engageRadius = 5.0f;      // an enemy this close is fought before the objective
