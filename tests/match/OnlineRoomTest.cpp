@@ -226,5 +226,32 @@ TEST_F(OnlineRoomTest, BattleRoyale_MasterLeavesAndItsBotsPlayOnUnderTheNextMast
   EXPECT_EQ(room->Members().size(), 1u);
 }
 
+// The master leaves mid IO match: the next master's participant counter starts above every
+// number in use (the old master numbered its bots on its own counter), so the bot or joiner
+// it numbers next shares nobody's side.
+TEST_F(OnlineRoomTest, IO_MasterLeavesAndTheNextMasterNumbersAboveEveryNumberInUse) {
+  GameClient& ann = Player("ANN", "IO Mode");
+  ASSERT_TRUE(Until([&] { return StatusOf(ann) == Status::Playing && Bots(ann) >= 3; }, 15));
+  GameClient& bob = Player("BOB", "IO Mode");
+  ASSERT_TRUE(Until([&] { return StatusOf(bob) == Status::Playing && Fighters(bob) == Fighters(ann); }, 10));
+  const int before = Fighters(bob);
+  ann.With([&] {
+    Gm(ann)->onceTimeCreateBot2 = true;  // one more bot, numbered on Ann's counter
+    return 0;
+  });
+  ASSERT_TRUE(Until([&] { return Fighters(bob) == before + 1; }, 5));
+  Until([] { return false; }, 0.5f);
+  int highest = -1;
+  bob.With([&] {
+    for (arena::Player* p : FindAll<arena::Player>())
+      if (p->namePlayer != "ANN") highest = std::max(highest, p->idPlayer);
+    return 0;
+  });
+  ASSERT_GT(highest, bob.With([&] { return Gm(bob)->highestIDPlayer; })) << "the bots' numbers are the master's own";
+  ann.Client().Disconnect();
+  ASSERT_TRUE(Until([&] { return bob.Client().IsMasterClient(); }, 3));
+  EXPECT_GE(bob.With([&] { return Gm(bob)->highestIDPlayer; }), highest);
+}
+
 }  // namespace
 }  // namespace arena::test
