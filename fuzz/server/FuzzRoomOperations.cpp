@@ -4,6 +4,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -27,16 +28,21 @@ void CheckRoom(const server::Room& room) {
   Check(!members.empty());
   Check(members.size() <= room.maxPlayers);
   bool masterSeen = false;
+  std::map<ActorNr, size_t> owned;  // views by owner, from the objects
+  for (const auto& [seq, obj] : room.Objects()) owned[obj.owner] += obj.viewIds.size();
   for (size_t i = 0; i < members.size(); ++i) {
     if (i > 0) Check(members[i - 1].actor < members[i].actor);
     masterSeen |= members[i].actor == room.Master();
-    Check(members[i].viewCount <= kMaxViewsPerActor);
+    Check(members[i].viewCount == owned[members[i].actor]);
+    // The master also holds the room objects passed to it.
+    if (members[i].actor != room.Master()) Check(members[i].viewCount <= kMaxViewsPerActor);
   }
   Check(masterSeen);
   std::set<ViewId> ids;
   for (const auto& [seq, obj] : room.Objects()) {
     for (ViewId v : obj.viewIds) {
-      Check(ViewOwnerActor(v) == obj.owner);
+      // Room objects are the current master's, whoever made them.
+      Check(obj.roomObject ? obj.owner == room.Master() : ViewOwnerActor(v) == obj.owner);
       Check(ids.insert(v).second);
       Check(room.FindObject(v) == &obj);
     }
@@ -62,11 +68,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   server::LoopbackNetwork net(options);
   std::vector<std::unique_ptr<ClientTransport>> clients(kClients);
   std::vector<std::string> roomNames;
+  // What each connection was told of its place (for rejoins from another connection).
+  struct Seat {
+    std::string room;
+    ActorNr actor = 0;
+    std::vector<uint8_t> token;
+    uint32_t received = 0;
+  };
+  std::vector<Seat> seats(kClients), asked(kClients);
 
   while (in.remaining_bytes() > 0) {
     size_t who = in.ConsumeIntegralInRange<size_t>(0, kClients - 1);
     auto& c = clients[who];
-    uint8_t op = in.ConsumeIntegralInRange<uint8_t>(0, 13);
+    uint8_t op = in.ConsumeIntegralInRange<uint8_t>(0, 15);
     if (!c && op != 0) op = 0;
     ViewId view = in.ConsumeIntegralInRange<ViewId>(1, 8000);
     Channel ch = Channel::Room;
@@ -137,7 +151,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 10: c->Disconnect(); break;
       case 11: c.reset(); break;
       case 12: msg = in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange<size_t>(0, 64)); break;
-      case 13: net.Advance(in.ConsumeIntegralInRange<uint32_t>(0, 2000)); break;
+      case 13: net.Advance(in.ConsumeIntegralInRange<uint32_t>(in.ConsumeBool() ? 0 : 15000, 25000)); break;
+      case 14: {
+        MsgInstantiateRoomObject m;
+        size_t n = in.ConsumeIntegralInRange<size_t>(1, 3);
+        for (size_t i = 0; i < n; ++i) m.body.viewIds.push_back(in.ConsumeIntegralInRange<ViewId>(1, 8000));
+        m.body.templateName = "T";
+        msg = Bytes(m);
+        break;
+      }
+      case 15: {
+        const Seat& seat = seats[in.ConsumeIntegralInRange<size_t>(0, kClients - 1)];
+        MsgRejoin r;
+        r.roomName = seat.room.empty() ? "room-1" : seat.room;
+        r.actor = seat.actor > 0 ? seat.actor : 1;
+        r.token = seat.token.size() == kSessionTokenBytes ? seat.token : std::vector<uint8_t>(kSessionTokenBytes, 7);
+        r.received = seat.received - std::min<uint32_t>(seat.received, in.ConsumeIntegralInRange<uint32_t>(0, 3));
+        asked[who] = Seat{r.roomName, r.actor, {}, r.received};
+        msg = Bytes(r);
+        ch = Channel::Control;
+        break;
+      }
     }
     if (c && !msg.empty()) {
       c->Send(ch, msg);
@@ -145,8 +179,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     net.Advance(in.ConsumeIntegralInRange<uint32_t>(0, 40));
     ClientTransport::Event e;
-    for (auto& client : clients) {
-      while (client && client->Poll(e)) {
+    for (size_t k = 0; k < kClients; ++k) {
+      while (clients[k] && clients[k]->Poll(e)) {
+        if (e.type != ClientTransport::Event::Type::Received || e.data.empty()) continue;
+        ServerMessage m;
+        if (NetCodec::DecodeServer(e.data, m) != WireError::Ok) continue;
+        if (auto* j = std::get_if<MsgRoomJoined>(&m)) {
+          seats[k] = Seat{j->roomName, j->actor, j->token, 0};
+        } else if (auto* r = std::get_if<MsgRejoined>(&m)) {
+          seats[k] = asked[k];
+          seats[k].token = r->token;
+        } else if (e.channel == Channel::Room) {
+          seats[k].received += 1;
+        }
       }
     }
     const auto& server = net.Server();
@@ -157,8 +202,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (const server::Room* room = server.FindRoom(name)) CheckRoom(*room);
     }
   }
+  // Every connection closes without leaving: each member's place is held, then given up.
   for (auto& c : clients) c.reset();
-  net.Advance(1000);
+  net.Advance(1000 + uint32_t(kRejoinHoldMs));
   Check(net.Server().PeerCount() == 0 && net.Server().RoomCount() == 0);
   return 0;
 }

@@ -75,9 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fuzzer->Flush();
   net.Advance(50);
+  // Both close without leaving: their places are held, then given up.
   fuzzer.reset();
   owner.reset();
-  net.Advance(50);
+  net.Advance(50 + uint32_t(kRejoinHoldMs));
   if (net.Server().PeerCount() != 0 || net.Server().RoomCount() != 0) std::abort();
   return 0;
 }
