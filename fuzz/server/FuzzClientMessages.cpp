@@ -1,6 +1,8 @@
 // Fuzzes the client's handling of server messages: a client seated in a room (actor 1, the
 // master, with actor 2 beside it) is handed arbitrary server messages and game calls in any
-// order, as a faulty or hostile server could send them. Every input must end: leaving the
+// order, as a faulty or hostile server could send them, and its connection may drop (the client
+// then reconnects through a fresh transport on the same link and asks for its place back, and
+// what follows is the fuzzer's too). Every input must end: leaving the
 // room, a disconnect and the client's destruction may not loop, and the factory must have
 // been told of every object it was given.
 #include <cstdint>
@@ -38,6 +40,7 @@ class FuzzTransport final : public ClientTransport {
     link_->incoming.push_back(e);
   }
   uint32_t RoundTripMs() const override { return 0; }
+  std::unique_ptr<ClientTransport> Fresh() const override { return std::make_unique<FuzzTransport>(link_); }
 
  private:
   std::shared_ptr<Link> link_;
@@ -108,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   joined.master = 1;
   joined.maxPlayers = 4;
   joined.players = {{1, "me"}, {2, "other"}};
+  joined.token.assign(kSessionTokenBytes, 1);
   PushMessage(*link, joined);
   client->Service();
 
@@ -118,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t n = std::min<size_t>(data[pos + 1], size - pos - 2);
     const uint8_t* body = data + pos + 2;
     pos += 2 + n;
-    switch (op % 8) {
+    switch (op % 9) {
       case 0:
       case 1:
       case 2: Push(*link, std::vector<uint8_t>(body, body + n), Channel(op % 3)); break;
@@ -132,6 +136,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           client->Call(ViewId(n >= 2 ? body[0] * 16 + body[1] : 5), "M", CallTarget(n % 5), {NetValue(1)});
         break;
       case 7: now += n * 10; break;
+      case 8: {  // the connection drops; with an odd length the server takes the client back
+        ClientTransport::Event lost;
+        lost.type = ClientTransport::Event::Type::Disconnected;
+        lost.timedOut = true;
+        link->incoming.push_back(lost);
+        if (n % 2 == 1) {
+          ClientTransport::Event up;
+          up.type = ClientTransport::Event::Type::Connected;
+          link->incoming.push_back(up);
+          PushMessage(*link, MsgWelcome{}, Channel::Control);
+          MsgRejoined back;
+          back.token.assign(kSessionTokenBytes, 2);
+          PushMessage(*link, back);
+        }
+        break;
+      }
     }
     client->Service();
   }
@@ -141,6 +161,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   closed.timedOut = true;
   link->incoming.push_back(closed);
   client->Service();
+  if (client->Reconnecting()) {  // still trying to get back: the player gives up
+    client->Disconnect();
+    client->Service();
+  }
   if (!factory.live.empty()) std::abort();
   client.reset();
   return 0;
