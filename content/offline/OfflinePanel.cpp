@@ -92,9 +92,12 @@ Node* OfflinePanel::Build() {
       ->GetNode()
       ->SetActive(false);
 
-  Node* protect = Section("Protect", panel, 96, 370);  // 5
+  // The generator rows stay short enough that the panel ends above the RUN control.
+  constexpr float kMarkerTop = 184, kMarkerStep = 28;
+  Node* protect = Section("Protect", panel, 96, kMarkerTop + 4 * kMarkerStep + 40);  // 5
   for (int i = 0; i < 5; ++i) {
-    Node* marker = Rect("Generator" + std::to_string(i), protect, {20, 190.0f + 34.0f * i}, {kWidth - 40, 30});
+    Node* marker =
+        Rect("Generator" + std::to_string(i), protect, {20, kMarkerTop + kMarkerStep * i}, {kWidth - 40, 30});
     Rect("Icon", marker, {0, 3}, {24, 24})->AddComponent<Image>()->SetColor({0.3f, 0.7f, 1, 1});
     Text("Name", marker, {32, 0}, {60, 30}, "#" + std::to_string(i + 1), 26, kWhite);
     // The fill is drawn 0-1215 units wide like every bar; its own canvas, three times finer
@@ -107,7 +110,7 @@ Node* OfflinePanel::Build() {
     auto* r = fill->AddComponent<RectTransform>();
     r->SetAnchors({0, 0}, {0, 0});
     r->SetPivot({0, 0.5f});
-    r->SetAnchoredPosition({kFine * (24 + 20 + 100), kFine * (24 + 96 + 190 + 34.0f * i + 15)});
+    r->SetAnchoredPosition({kFine * (24 + 20 + 100), kFine * (24 + 96 + kMarkerTop + kMarkerStep * i + 15)});
     r->SetSizeDelta({OfflineRules::kBarWidth, kFine * 20});
     fill->AddComponent<Image>()->SetColor({0.3f, 0.85f, 0.4f, 1});
     Rect("Track", marker, {100, 5}, {405, 20})->AddComponent<Image>()->SetColor({0, 0, 0, 0.7f});

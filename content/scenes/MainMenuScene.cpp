@@ -171,7 +171,8 @@ void BuildProfile(MainMenu* menu, Node* canvas) {
 }
 
 void BuildInformation(MainMenu* menu, CharacterScreen* screen, Node* canvas) {
-  Node* group = Rect("GroupInformation", canvas, Anchor::Left, {30, 40}, {600, 640});
+  // Hung from the top, under the CHARACTERS tab, so that a bottom inset cannot push it up.
+  Node* group = Rect("GroupInformation", canvas, Anchor::TopLeft, {30, 260}, {600, 640});
   AddPanel(group, pal::kPanel, true, 36);
   menu->groupInformation = group;
 

@@ -195,8 +195,9 @@ class ScreenLayoutTest : public ::testing::TestWithParam<Shape> {
     SaveData::SetFlag(PrefsKeys::FirstPlayername);
     Prefs::SetString(PrefsKeys::TypeGame, mode);
     Prefs::SetString(PrefsKeys::OfflineMode, "Level");
-    // The harness's window size is its own; the shape under test is set again.
+    // The harness's window and insets are its own; the shape under test is set again.
     Screen::SetDrawableSize(GetParam().width, GetParam().height);
+    Screen::SetSafeInsets(GetParam().insets);
     return c;
   }
   void Seconds(float s) { game.Step(static_cast<int>(s * 60)); }
