@@ -45,6 +45,7 @@ constexpr float kBarWidth = Player::kBarWidth;
 constexpr float kBarHeight = Player::kBarHeight;
 constexpr float kBodyRadius = 0.45f;
 constexpr float kBodyHeight = 2.4f;
+constexpr float kBoardShown = 30.0f, kBoardHidden = 45.0f;  // metres from the camera
 
 Node* Child(const char* name, Node* parent, glm::vec3 position = glm::vec3(0.0f)) {
   Node* n = Node::Create(name, parent);
@@ -178,7 +179,11 @@ Image* AddImage(Node* n, glm::vec4 color) {
 void BuildCanvas(Node* root, float height, bool isAI) {
   Node* canvas = Child("Canvas", root, {0, height + 0.55f, 0});
   canvas->AddComponent<FaceCamera>();
-  canvas->AddComponent<OverheadFade>();  // other fighters' boards fade with distance, never cover ours
+  // Other fighters' boards fade far off (later than a zombie's: there are few, and they
+  // matter across a duel arena) and never cover the player's own fighter.
+  auto* fade = canvas->AddComponent<OverheadFade>();
+  fade->farShown = kBoardShown;
+  fade->farHidden = kBoardHidden;
   auto* c = canvas->AddComponent<Canvas>();
   c->SetWorldSpace({800.0f, 260.0f}, 0.0028f);
   c->SetFacesCamera(true);

@@ -23,7 +23,11 @@ constexpr int kHudCanvasOrder = 8;  // under the thumb controls (10) and the mat
 constexpr glm::vec4 kTeam0{0.22f, 0.52f, 0.95f, 1.0f};
 constexpr glm::vec4 kTeam1{0.90f, 0.24f, 0.22f, 1.0f};
 constexpr glm::vec4 kBotTag{0.55f, 0.58f, 0.66f, 1.0f};
-constexpr glm::vec2 kNoticeSize{560, OnlineHud::kNoticeHeight};
+constexpr glm::vec2 kNoticeSize{640, OnlineHud::kNoticeHeight};
+// The notices' column: top left, under the status line and the Solo name plate, above the
+// left thumb controls (three notices end at 436, RUN starts at 490).
+constexpr glm::vec2 kNoticesAt{30, 220};
+constexpr size_t kNoticesShown = 3;
 
 // Panels of the interface never take touches: the thumb controls sit under them.
 Image* Panel(Node* node, const glm::vec4& color, float corner = 24.0f) {
@@ -137,7 +141,8 @@ Node* BuildFreeForAll(Node* canvas, const std::string& name, const std::string& 
   return ui;
 }
 
-// Keeps the kill notices in a column, the newest on top.
+// Keeps the kill notices in a column, the newest on top; older ones beyond the few that fit
+// above the left thumb controls are hidden until they go.
 class NoticeStack : public Component {
  protected:
   void OnUpdate() override {
@@ -145,25 +150,32 @@ class NoticeStack : public Component {
     for (Node* child : GetNode()->Children())
       if (child->ActiveSelf() && !child->IsBeingDestroyed()) live.push_back(child);
     const float step = OnlineHud::kNoticeHeight + OnlineHud::kNoticeGap;
-    for (size_t i = 0; i < live.size(); ++i)
-      if (auto* rect = live[live.size() - 1 - i]->GetComponent<RectTransform>())
+    for (size_t i = 0; i < live.size(); ++i) {
+      Node* notice = live[live.size() - 1 - i];
+      if (i >= kNoticesShown) {
+        notice->SetActive(false);
+        continue;
+      }
+      if (auto* rect = notice->GetComponent<RectTransform>())
         rect->SetAnchoredPosition({0, step * static_cast<float>(i)});
+    }
   }
 };
 
 Node* BuildNotice() {
   Node* root = Node::Create(OnlineHud::kNoticeTemplate);
   auto* rect = root->AddComponent<RectTransform>();
-  rect->Place({1, 0}, {0, 0}, kNoticeSize);
+  rect->Place({0, 0}, {0, 0}, kNoticeSize);
   Panel(root, {0.05f, 0.06f, 0.1f, 0.8f}, 20.0f);
   ui::AddIcon(ui::Rect("Team0", root, Anchor::Left, {14, 0}, {40, 40}), IconAtlas::Icon::Shield, kTeam0);         // 0
   ui::AddIcon(ui::Rect("Team1", root, Anchor::Left, {14, 0}, {40, 40}), IconAtlas::Icon::Shield, kTeam1);         // 1
   ui::AddIcon(ui::Rect("Fallen", root, Anchor::Left, {14, 0}, {40, 40}), IconAtlas::Icon::Close, palette::kRed);  // 2
-  ui::AddLabel(ui::Rect("Name", root, Anchor::Left, {66, 0}, {250, 56}), "", 34, palette::kWhite,
+  ui::AddLabel(ui::Rect("Name", root, Anchor::Left, {66, 0}, {260, 56}), "", 31, palette::kWhite,
                Label::Alignment::MiddleLeft);                                                                       // 3
   Text("Down", root, Anchor::Right, {-96, 0}, {110, 50}, "DOWN", 28, palette::kMuted);                              // 4
   ui::AddIcon(ui::Rect("ByYou", root, Anchor::Right, {-24, 0}, {48, 48}), IconAtlas::Icon::Sword, palette::kGold);  // 5
-  Node* tag = ui::Rect("BotTag", root, Anchor::Right, {-214, 0}, {70, 34});                                         // 6
+  // The tag sits between the name (up to 316, a long one a little further) and "DOWN" (from 434).
+  Node* tag = ui::Rect("BotTag", root, Anchor::Left, {340, 0}, {70, 34});  // 6
   Panel(tag, kBotTag, 12.0f);
   ui::TextChild("Label", tag, "BOT", 22, palette::kPanel);
   return root;
@@ -183,7 +195,7 @@ Node* OnlineHud::Build(GameManager& gm) {
   gm.deathmatchUI = BuildDeathmatch(canvas);
   gm.battleRoyaleUI = BuildFreeForAll(canvas, "BattleRoyaleUI", "LAST ONE STANDING WINS");
   gm.ioUI = BuildFreeForAll(canvas, "IOUI", "STAY ALIVE, KILL TO ZOOM OUT");
-  Node* list = ui::Rect("ListNotification", canvas, Anchor::TopRight, {-30, 410}, kNoticeSize);  // under the mini-map
+  Node* list = ui::Rect("ListNotification", canvas, Anchor::TopLeft, kNoticesAt, kNoticeSize);
   list->AddComponent<NoticeStack>();
   gm.listNotification = list;
   gm.notificationUI = kNoticeTemplate;
