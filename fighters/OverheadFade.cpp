@@ -20,7 +20,12 @@ float Ramp(float x, float a, float b) {
 }
 }  // namespace
 
-void OverheadFade::OnCreate() { Group(); }
+// Until its first step the board is not drawn: a fighter or zombie made during a frame would
+// otherwise show its board for that frame before anything about it is known.
+void OverheadFade::OnCreate() {
+  opacity_ = 0.0f;
+  if (CanvasGroup* g = Group()) g->SetAlpha(0.0f);
+}
 
 CanvasGroup* OverheadFade::Group() {
   if (!group_) {

@@ -26,7 +26,7 @@ class OverheadFade : public Component {
   float coverMargin = 6.0f;    // pixels around the fighter's box
   float coverSeconds = 0.15f;  // how fast it goes and comes back
 
-  // The opacity this frame (1 before the first step).
+  // The opacity this frame (0 before the first step).
   float Opacity() const { return opacity_; }
   // The distance factors alone (near × far) for a board at this distance from the camera.
   float DistanceFactor(float metres) const;
@@ -42,7 +42,7 @@ class OverheadFade : public Component {
   Ref<Player> owner_;  // the fighter carrying the board, if any
   bool ownerLooked_ = false;
   float clear_ = 1.0f;
-  float opacity_ = 1.0f;
+  float opacity_ = 0.0f;
   bool covers_ = false;
 };
 

@@ -105,7 +105,11 @@ void Player::OnStart() {
     networkView = nullptr;
     isMainPlayer = true;
   } else if (Node* canvas = FindPart("Canvas")) {
-    if (Node* bars = canvas->FindChild("AllBar")) Destroy(bars);
+    // Hidden at once: a destroyed node is still drawn in the frame it is destroyed in.
+    if (Node* bars = canvas->FindChild("AllBar")) {
+      bars->SetActive(false);
+      Destroy(bars);
+    }
   }
   DecideRole();
   SetUpOverheadInterface();

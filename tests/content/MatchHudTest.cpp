@@ -14,6 +14,7 @@
 #include "platform/core/Screen.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "save/TouchLayout.h"
@@ -135,6 +136,7 @@ TEST_F(MatchHudTest, Boards_FadeFarOffAndNeverCoverTheFighter) {
   ASSERT_NE(zombie, nullptr);
   auto* fade = zombie->FindChild("Canvas")->GetComponent<OverheadFade>();
   ASSERT_NE(fade, nullptr);
+  EXPECT_EQ(CanvasGroup::AlphaAt(zombie->FindChild("Canvas")), 0.0f) << "not drawn before its first step";
   const glm::vec3 at = fighter->GetNode()->Position();
   const glm::vec3 forward = fighter->GetNode()->Forward();
   const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
