@@ -7,6 +7,8 @@
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 
 #include <algorithm>
@@ -61,8 +63,33 @@ void CameraFollow::OnPhysicsStep() {
   if (glm::dot(from, to) < 0.0f) to = -to;
   glm::quat blended(from.w + (to.w - from.w) * k, from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k,
                     from.z + (to.z - from.z) * k);
-  self->SetPositionAndRotation(position, glm::normalize(blended));
+  self->SetPositionAndRotation(InFrontOfWalls(position), glm::normalize(blended));
   KeepClearOfThumbZones();
+}
+
+glm::vec3 CameraFollow::InFrontOfWalls(const glm::vec3& position) const {
+  const Node* follow = positionFollow.Get();
+  const Player* fighter = playerFollowed.Get();
+  if (!follow || !fighter) return position;
+  const glm::vec3 from = follow->Position();
+  const glm::vec3 way = position - from;
+  const float length = glm::length(way);
+  if (length < 1e-4f) return position;
+  const glm::vec3 dir = way / length;
+  // Bodies that move (fighters, zombies, props) never push the camera: the ray goes on past them.
+  float travelled = 0;
+  for (int look = 0; look < kWallLooks && travelled < length; ++look) {
+    RaycastHit hit;
+    const glm::vec3 origin = from + dir * travelled;
+    if (!Physics::Raycast(origin, dir, length - travelled, hit)) return position;
+    const float at = travelled + hit.distance;
+    const Node* struck = hit.collider ? FighterPlatform::ColliderNode(*hit.collider) : nullptr;
+    bool moves = hit.rigidbody != nullptr;
+    for (const Node* n = struck; n && !moves; n = n->Parent()) moves = n == fighter->GetNode();
+    if (!moves) return from + dir * std::max(at - wallMargin, closestToWall);
+    travelled = at + kWallSkip;
+  }
+  return position;
 }
 
 std::vector<UiRect> CameraFollow::ThumbZones() const {

@@ -13,6 +13,10 @@
 // on the right half another. After each step, if the fighter's box on screen meets a zone,
 // the camera turns about the vertical just enough that it does not (between the two zones
 // when it meets both). With no controls, or none in the way, the step is exactly the trail.
+//
+// A wall between the fighter's shoulder and the camera brings the camera in to wallMargin in
+// front of it (never closer than closestToWall to the shoulder), so the fighter is never hidden
+// behind the arena; bodies that move (fighters, zombies) do not count as walls.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -44,6 +48,11 @@ class CameraFollow : public Component, public SceneSingleton<CameraFollow> {
   RoutineHandle c;                       // the zoom routine running, if any
   std::vector<Ref<Node>> thumbControls;  // the on-screen controls under the player's thumbs
   float thumbZoneMargin = 0.02f;         // share of the screen height around each zone
+  float wallMargin = 0.4f;               // metres the camera keeps in front of a wall
+  float closestToWall = 1.0f;            // metres from the shoulder at the least
+
+  // Where the camera may stand on its way to position: there, or in front of the first wall.
+  glm::vec3 InFrontOfWalls(const glm::vec3& position) const;
 
   // The thumb zones in window pixels this frame: left, then right (empty ones left out).
   std::vector<UiRect> ThumbZones() const;
@@ -68,6 +77,8 @@ class CameraFollow : public Component, public SceneSingleton<CameraFollow> {
   Routine HandleZoom(float goal);
   void StartZoom(float goal);
   static constexpr int kClearPasses = 3;
+  static constexpr int kWallLooks = 4;       // bodies a ray may pass before it gives up
+  static constexpr float kWallSkip = 0.05f;  // metres past a body before looking on
   // One turn towards clear; false when the fighter already is clear (or out of view).
   bool TurnClearOfThumbZones(const Camera& view, const std::vector<UiRect>& zones);
   float fieldOfView_ = 60;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "RealScene.h"
+#include "content/offline/OfflineArena.h"
 #include "fighters/CameraFollow.h"
 #include "fighters/OverheadFade.h"
 #include "fighters/Player.h"
@@ -13,6 +14,7 @@
 #include "match/offline/Enemy.h"
 #include "platform/core/Screen.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
@@ -254,6 +256,45 @@ TEST_F(MatchHudTest, Camera_KeepsTheFighterOutOfTheThumbZones) {
         EXPECT_GT(glm::length(fighter->GetNode()->Position() - start), 3.0f) << "it did run";
       }
     }
+  }
+}
+
+// The fighter stands with its back to the arena's south wall: the camera's trail lies beyond
+// the wall, so the camera comes in front of it and sees the fighter; out in the open it goes
+// back to its full distance.
+TEST_F(MatchHudTest, Camera_ComesInFrontOfAWallBehindTheFighter) {
+  GameManager* gm = StartLevel(0);
+  ASSERT_NE(gm, nullptr);
+  Player* fighter = gm->mainPlayer.Get();
+  ASSERT_NE(fighter, nullptr);
+  Node* camera = CameraFollow::Instance->GetNode();
+  struct Case {
+    const char* where;
+    glm::vec3 place;
+    bool wallBehind;
+  };
+  const float south = -OfflineArena::kSize * 0.5f;
+  const Case cases[] = {
+      {"back to the wall", {6, 0, south + 1.5f}, true},
+      {"in the open", {6, 0, south + 16.0f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    for (int i = 0; i < 90; ++i) {
+      fighter->GetNode()->SetPositionAndRotation(c.place, glm::quat(1, 0, 0, 0));  // it stands, facing north
+      Frames(1);
+    }
+    const glm::vec3 chest = fighter->GetNode()->Position() + glm::vec3(0, 1.4f, 0);
+    const glm::vec3 eye = camera->Position();
+    RaycastHit hit;
+    const bool hidden = Physics::Raycast(eye, chest - eye, glm::length(chest - eye) - 0.6f, hit) && !hit.rigidbody;
+    EXPECT_FALSE(hidden) << "a wall between the camera (z " << eye.z << ") and the fighter";
+    EXPECT_GT(eye.z, south) << "the camera stays inside the arena";
+    const float behind = c.place.z - eye.z;
+    if (c.wallBehind)
+      EXPECT_LT(behind, 2.0f);
+    else
+      EXPECT_GT(behind, 6.0f) << "full distance in the open";
   }
 }
 
