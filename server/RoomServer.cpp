@@ -43,7 +43,9 @@ void RoomServer::Tick(uint64_t nowMs) {
   }
   for (auto [seq, actor] : due) {
     auto it = rooms_.find(seq);
-    if (it != rooms_.end()) Depart(*it->second, actor);
+    if (it == rooms_.end()) continue;
+    metrics_.CountHoldGivenUp();
+    Depart(*it->second, actor);
   }
 }
 
@@ -304,6 +306,7 @@ void RoomServer::Handle(Peer& p, MsgRejoin& m) {
     old->second.phase = Phase::Closing;
     transport_.Disconnect(old->first, RefuseReason::None);
   }
+  metrics_.CountRejoin();
   member->away = false;
   member->peer = p.id;
   member->token = NewSessionToken();
@@ -492,6 +495,7 @@ ServerGauges RoomServer::Gauges() const {
   ServerGauges g;
   g.peers = peers_.size();
   g.rooms = rooms_.size();
+  g.held = held_;
   for (const auto& [seq, room] : rooms_) {
     g.bufferedCalls += room->Buffered().size();
     g.bufferedBytes += room->BufferedBytes();

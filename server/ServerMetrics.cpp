@@ -72,7 +72,8 @@ std::string ServerMetrics::Report(const ServerGauges& g) const {
   std::ostringstream out;
   out << "peers=" << g.peers << " rooms=" << g.rooms << " cached_objects=" << g.cachedObjects
       << " buffered_calls=" << g.bufferedCalls << " buffered_bytes=" << g.bufferedBytes
-      << " abuse_disconnects=" << abuseDisconnects_ << " connect_challenges=" << challenges_ << "\n";
+      << " abuse_disconnects=" << abuseDisconnects_ << " connect_challenges=" << challenges_ << " held=" << g.held
+      << " rejoins=" << rejoins_ << " holds_given_up=" << holdsGivenUp_ << "\n";
   auto traffic = [&out](const char* label, const auto& msgs, const auto& bytes) {
     out << label;
     bool any = false;

@@ -17,6 +17,7 @@ struct ServerGauges {
   size_t bufferedCalls = 0;
   size_t bufferedBytes = 0;
   size_t cachedObjects = 0;
+  size_t held = 0;  // places held for members whose connection dropped
 };
 
 class ServerMetrics {
@@ -36,6 +37,8 @@ class ServerMetrics {
   }
   void CountAbuseDisconnect() { abuseDisconnects_ += 1; }
   void CountChallenge() { challenges_ += 1; }  // a connect challenge answered with a cookie
+  void CountRejoin() { rejoins_ += 1; }           // a dropped member back in its place
+  void CountHoldGivenUp() { holdsGivenUp_ += 1; }  // a held place nobody came back for in time
   // Keeps the latest samples (bounded) for percentiles.
   void SampleLoopMicros(uint32_t us) { Push(loopUs_, us); }
   void SampleRttMillis(uint32_t ms) { Push(rttMs_, ms); }
@@ -50,6 +53,8 @@ class ServerMetrics {
   uint64_t TotalBytesOut() const;
   uint64_t AbuseDisconnects() const { return abuseDisconnects_; }
   uint64_t Challenges() const { return challenges_; }
+  uint64_t Rejoins() const { return rejoins_; }
+  uint64_t HoldsGivenUp() const { return holdsGivenUp_; }
   void ClearRttSamples() { rttMs_.clear(); }
 
   // Multi-line text: gauges, traffic by type, drops by reason, percentiles.
@@ -66,6 +71,8 @@ class ServerMetrics {
   std::array<uint64_t, size_t(net::WireError::Count)> malformed_{};
   uint64_t abuseDisconnects_ = 0;
   uint64_t challenges_ = 0;
+  uint64_t rejoins_ = 0;
+  uint64_t holdsGivenUp_ = 0;
   std::vector<uint32_t> loopUs_;
   std::vector<uint32_t> rttMs_;
 };

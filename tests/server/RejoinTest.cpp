@@ -93,6 +93,8 @@ TEST_P(RejoinWithin, BackInItsPlaceWithWhatItMissed) {
   ASSERT_TRUE(w.net.Cut(a->client.Transport(), 1000, 1000));
   ASSERT_TRUE(Within(5000, [&] { return Count(*a, "reconnected") == 2; }));
   EXPECT_EQ(a->client.LocalActor(), 1);
+  EXPECT_EQ(w.net.Server().Metrics().Rejoins(), 2u);
+  EXPECT_EQ(w.net.Server().Gauges().held, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drops, RejoinWithin,
@@ -115,6 +117,9 @@ TEST_F(Rejoin, AfterTwentySecondsThePlaceIsGoneAndTheRejoinRefused) {
   EXPECT_TRUE(a->Has("disconnected ServerTimeout"));
   EXPECT_EQ(a->client.FindObject(knight), nullptr);
   EXPECT_EQ(w.net.Server().Metrics().Drops(server::DropReason::RejoinRefused), 1u);
+  EXPECT_EQ(w.net.Server().Metrics().HoldsGivenUp(), 1u);
+  EXPECT_EQ(w.net.Server().Metrics().Rejoins(), 0u);
+  EXPECT_EQ(w.net.Server().Gauges().held, 0u);
   const server::Room* room = w.net.Server().FindRoom(b->client.CurrentRoom()->name);
   ASSERT_NE(room, nullptr);
   EXPECT_EQ(room->Members().size(), 1u);
@@ -153,6 +158,7 @@ TEST_F(Rejoin, AWrongTokenIsRefusedAndThePlaceStaysHeld) {
   EXPECT_EQ(raw.Last<MsgRejoinFailed>()->code, ReturnCode::PlaceNotHeld);
   EXPECT_EQ(raw.Last<MsgRejoined>(), nullptr);
   EXPECT_EQ(w.net.Server().Metrics().Drops(server::DropReason::RejoinRefused), 3u);
+  EXPECT_EQ(w.net.Server().Gauges().held, 1u) << "still held for a";
   ASSERT_TRUE(Within(3000, [&] { return a->Has("reconnected"); }));
   EXPECT_EQ(a->client.LocalActor(), 1);
   EXPECT_FALSE(b->Has("player-left 1"));
