@@ -261,6 +261,30 @@ TEST_P(ScreenLayoutTest, OnlineSolo_TheBoardClearOfPauseAndMiniMap) {
   ExpectNoOverlap({{"OnlineCanvas/MiniMapFrame/", "OnlineCanvas/MiniMapFrame/"}});
 }
 
+// Deathmatch and IO play at once, filling with bots: their boards as well.
+TEST_P(ScreenLayoutTest, OnlineDeathmatchAndIo_TheBoardsClearOfPauseAndMiniMap) {
+  const std::pair<const char*, Ref<Node> GameManager::*> modes[] = {{"Deathmatch Mode", &GameManager::deathmatchUI},
+                                                                    {"IO Mode", &GameManager::ioUI}};
+  for (const auto& [mode, board] : modes) {
+    SCOPED_TRACE(mode);
+    GameClient& c = Client(mode);
+    c.LoadScene("Gameplay");
+    ASSERT_TRUE(game.Until(
+        [&, board = board] {
+          return c.With([board] {
+            GameManager* gm = GameManager::Instance;
+            return gm && gm->statusGame == GameManager::StatusGame::Playing && (gm->*board) &&
+                   (gm->*board)->ActiveInHierarchy();
+          });
+        },
+        900));
+    Seconds(2.0f);
+    c.MakeCurrent();
+    ExpectNoOverlap({{"OnlineCanvas/MiniMapFrame/", "OnlineCanvas/MiniMapFrame/"}});
+    c.LoadScene("MainMenu");  // leaves the room
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayoutTest, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& info) {
                            std::string name;
