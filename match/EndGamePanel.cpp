@@ -44,6 +44,8 @@ void EndGamePanel::Pay() {
   money = gm ? gm->money : 0;
   Write(moneyText, MoneyLine(money));
   Write(extraMoneyText, "+" + std::to_string(3 * money) + "$");
+  // Tripling nothing is no offer: a match that earned no money shows no video button.
+  if (Button* b = TripleButton()) b->GetNode()->SetActive(money > 0);
   Prefs::SetInt(PrefsKeys::MoneyResult, money);
   Prefs::SetInt(PrefsKeys::Money, Prefs::GetInt(PrefsKeys::Money) + Prefs::GetInt(PrefsKeys::MoneyResult));
   const bool offline = gm && gm->statusNetwork == GameManager::StatusNetwork::Offline;

@@ -67,6 +67,20 @@ TEST_F(EndOfMatchTest, LevelLoss_PaysButKeepsTheLevel) {
   EXPECT_EQ(Text("MatchCanvas/LevelResult/Window/Status"), "LOSE!");
   EXPECT_EQ(Prefs::GetInt("Money"), 6);
   EXPECT_EQ(Prefs::GetInt("Level"), 4);
+  EXPECT_TRUE(Shown("MatchCanvas/LevelResult/Window/ExtraMoney")) << "6$ can be tripled";
+}
+
+TEST_F(EndOfMatchTest, LevelLoss_WithNoMoneyOffersNoVideo) {
+  Prefs::SetString("OfflineMode", "Level");
+  Prefs::SetString("RequestRewardAds", "OK");
+  Offline();
+  Frames(1);
+  gm->money = 0;
+  EndAndShowResult();
+  EXPECT_EQ(Text("MatchCanvas/LevelResult/Window/Money"), "MONEY: +0$");
+  EXPECT_FALSE(Shown("MatchCanvas/LevelResult/Window/ExtraMoney")) << "tripling nothing is no offer";
+  EXPECT_TRUE(Shown("MatchCanvas/LevelResult/Window/Home"));
+  EXPECT_TRUE(Shown("MatchCanvas/LevelResult/Window/Retry"));
 }
 
 TEST_F(EndOfMatchTest, SurvivalResult_ShowsTimeAndKillsAndKeepsTheLevel) {
