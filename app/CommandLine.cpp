@@ -65,6 +65,8 @@ const char* UsageText() {
   --ads-delay S         seconds a rewarded video takes to load (default 0.5)
   --ads-offline         rewarded videos fail to load with a network error
   --quiet               print warnings and errors only
+  --report-start        print "first frame shown" on standard output once the first
+                        frame is on screen (start-up measurements)
   --help                this text
 )";
 }
@@ -84,6 +86,7 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string* error) {
       {"--autoplay", {false, [&](const std::string&) { return o.autoplay = true; }}},
       {"--debug-draw", {false, [&](const std::string&) { return o.debugDraw = true; }}},
       {"--quiet", {false, [&](const std::string&) { return o.quiet = true; }}},
+      {"--report-start", {false, [&](const std::string&) { return o.reportStart = true; }}},
       {"--ads-offline", {false, [&](const std::string&) { return o.adsOffline = true; }}},
       {"--ads-fill",
        {true,

@@ -87,7 +87,14 @@ int Run(const Options& options) {
   run.realtime = options.realtime;
   run.maxFrames = options.frames;
   run.maxSeconds = options.seconds;
-  engine.Run(run);
+  long framesRun = 0;
+  engine.Run(run, [&] {
+    if (++framesRun == 2 && options.reportStart) {  // called before each frame: one is done
+      std::fputs("first frame shown\n", stdout);
+      std::fflush(stdout);
+    }
+    return false;
+  });
 
   platform.Finish(options);
   if (options.dumpTree) DumpTree(std::cout);

@@ -105,10 +105,9 @@ const std::vector<uint32_t>& AdsContent::PromotedGameCovers() {
   const bool gone = std::any_of(covers.begin(), covers.end(), [](uint32_t t) { return !Textures::Exists(t); });
   if (covers.empty() || gone) {
     covers.clear();
-    for (int i = 0; i < kPromotedGames; ++i) {
-      const std::vector<uint8_t> px = DrawCover(i);
-      covers.push_back(Textures::Create(kCoverWidth, kCoverHeight, px.data()));
-    }
+    // Each cover is drawn the first time the panel shows it.
+    for (int i = 0; i < kPromotedGames; ++i)
+      covers.push_back(Textures::CreateDrawn(kCoverWidth, kCoverHeight, [i] { return DrawCover(i); }));
   }
   return covers;
 }

@@ -267,9 +267,13 @@ void SettingsContent::AddSoundManager() {
 
 void SettingsContent::AddMenuMusic() {
   Node* node = Node::Create("MenuMusic");
-  auto* music = node->AddComponent<AudioSource>("menu_music", true);
+  auto* music = node->AddComponent<AudioSource>();
   music->loop = true;
   music->volume = 0.7f;
+  music->playOnAwake = true;
+  // The menu shows at once; the music starts a moment later, once it is synthesised.
+  music->SetClipWhenReady("menu_music");
+  music->Play();
 }
 
 void SettingsContent::AddGameplaySounds() {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioService.h"
@@ -35,9 +36,35 @@ AudioSource::~AudioSource() {
 }
 
 bool AudioSource::SetClip(const std::string& name) {
+  awaitedClip_.clear();
+  startWhenReady_ = false;
   clip = AudioLibrary::Find(name);
   if (!clip) Log::Warning(Str("audio: no clip named '", name, "'"));
   return clip != nullptr;
+}
+
+bool AudioSource::SetClipWhenReady(const std::string& name) {
+  if (!AudioLibrary::Has(name)) return SetClip(name);
+  clip = AudioLibrary::FindIfReady(name);
+  awaitedClip_ = clip ? "" : name;
+  startWhenReady_ = false;
+  if (!clip) AudioLibrary::Request(name);
+  return true;
+}
+
+void AudioSource::TakeAwaitedClip() {
+  if (awaitedClip_.empty()) return;
+  if (clip) {  // set by hand meanwhile: that one stays
+    awaitedClip_.clear();
+    startWhenReady_ = false;
+    return;
+  }
+  clip = AudioLibrary::FindIfReady(awaitedClip_);
+  if (!clip) return;
+  awaitedClip_.clear();
+  const bool start = startWhenReady_ && playing_;
+  startWhenReady_ = false;
+  if (start) Play();
 }
 
 float AudioSource::EffectiveVolume() const {
@@ -46,6 +73,15 @@ float AudioSource::EffectiveVolume() const {
 
 void AudioSource::Play() {
   Stop();
+  if (!clip && !awaitedClip_.empty()) clip = AudioLibrary::FindIfReady(awaitedClip_);
+  if (clip) awaitedClip_.clear();
+  if (!clip && !awaitedClip_.empty()) {  // sounds once the clip is ready
+    playing_ = true;
+    startWhenReady_ = true;
+    startedAt_ = Time::UnscaledTime();
+    length_ = std::numeric_limits<float>::infinity();
+    return;
+  }
   if (!clip) return;
   playing_ = true;
   startedAt_ = Time::UnscaledTime();
@@ -59,6 +95,7 @@ void AudioSource::Stop() {
     if (AudioService* s = AudioService::Current()) s->Halt(channel_, *playingClip_);
   channel_ = -1;
   playing_ = false;
+  startWhenReady_ = false;
   playingClip_.reset();
 }
 
@@ -78,6 +115,7 @@ void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
 }
 
 void AudioSource::Sync() {
+  TakeAwaitedClip();
   if (!playing_) return;
   if (!IsPlaying()) {
     Stop();

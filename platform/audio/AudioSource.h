@@ -28,6 +28,11 @@ class AudioSource : public Component {
 
   // Sets the clip by name; an unknown name is logged, clears the clip and returns false.
   bool SetClip(const std::string& name);
+  // Like SetClip, without waiting for the clip to be synthesised (a long piece of music):
+  // until it is ready the source has no clip, and a Play in the meantime counts as playing
+  // and starts the sound in the first frame after the clip is ready. Setting `clip` by
+  // hand or SetClip drops the wait.
+  bool SetClipWhenReady(const std::string& name);
   void Play();
   void Stop();
   bool IsPlaying() const;
@@ -56,6 +61,9 @@ class AudioSource : public Component {
   double startedAt_ = 0.0;
   float length_ = 0.0f;
   std::shared_ptr<const AudioClip> playingClip_;  // kept alive while its channel plays
+  std::string awaitedClip_;  // being synthesised for SetClipWhenReady ("" when none)
+  bool startWhenReady_ = false;  // played while the awaited clip was not ready
+  void TakeAwaitedClip();
 };
 
 }  // namespace arena

@@ -27,9 +27,22 @@ std::vector<uint8_t> Expand(int w, int h, const uint8_t* alpha) {
   return rgba;
 }
 
+void DrawPending(TextureId id, Textures::Record& r) {
+  if (!r.draw) return;
+  const Textures::Drawing draw = std::move(r.draw);
+  r.draw = nullptr;
+  std::vector<uint8_t> px = draw();
+  if (px.size() != size_t(r.width) * r.height * 4) {
+    Log::Error(Str("texture ", id, ": the drawing gave ", px.size(), " bytes for ", r.width, "x", r.height));
+    px.assign(size_t(r.width) * r.height * 4, 0);
+  }
+  r.pixels = std::move(px);
+}
+
 Textures::Record* Writable(TextureId id) {
   auto it = T().records.find(id);
   if (it == T().records.end() || it->second.renderTarget) return nullptr;
+  DrawPending(id, it->second);
   return &it->second;
 }
 
@@ -48,6 +61,26 @@ TextureId Textures::Create(int width, int height, const uint8_t* rgba, Filter fi
   const TextureId id = T().next++;
   T().records.emplace(id, std::move(r));
   return id;
+}
+
+TextureId Textures::CreateDrawn(int width, int height, Drawing draw, Filter filter) {
+  if (!GoodSize(width, height) || !draw) {
+    Log::Error(Str("texture: refused a ", width, "x", height, " texture", draw ? "" : " without a drawing"));
+    return 0;
+  }
+  Record r;
+  r.width = width;
+  r.height = height;
+  r.filter = filter;
+  r.draw = std::move(draw);
+  const TextureId id = T().next++;
+  T().records.emplace(id, std::move(r));
+  return id;
+}
+
+bool Textures::Pending(TextureId id) {
+  auto it = T().records.find(id);
+  return it != T().records.end() && it->second.draw != nullptr;
 }
 
 TextureId Textures::CreateFromAlpha(int width, int height, const uint8_t* alpha, Filter filter) {
@@ -102,12 +135,12 @@ void Textures::Destroy(TextureId id) {
 
 bool Textures::Exists(TextureId id) { return T().records.count(id) > 0; }
 bool Textures::IsRenderTarget(TextureId id) {
-  const Record* r = Find(id);
-  return r && r->renderTarget;
+  auto it = T().records.find(id);
+  return it != T().records.end() && it->second.renderTarget;
 }
 glm::ivec2 Textures::Size(TextureId id) {
-  const Record* r = Find(id);
-  return r ? glm::ivec2(r->width, r->height) : glm::ivec2(0);
+  auto it = T().records.find(id);
+  return it != T().records.end() ? glm::ivec2(it->second.width, it->second.height) : glm::ivec2(0);
 }
 size_t Textures::Count() { return T().records.size(); }
 size_t Textures::RenderTargetCount() {
@@ -118,7 +151,9 @@ size_t Textures::RenderTargetCount() {
 
 const Textures::Record* Textures::Find(TextureId id) {
   auto it = T().records.find(id);
-  return it == T().records.end() ? nullptr : &it->second;
+  if (it == T().records.end()) return nullptr;
+  DrawPending(id, it->second);
+  return &it->second;
 }
 
 std::vector<TextureId> Textures::TakeDestroyed() {

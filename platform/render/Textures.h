@@ -6,6 +6,7 @@
 // other texture. Single-channel glyph atlases are expanded to RGBA: CreateFromAlpha keeps
 // the colour white and puts the coverage in alpha.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -22,6 +23,13 @@ class Textures {
   // Returns 0 (and logs) for a bad size or no pixels.
   static TextureId Create(int width, int height, const uint8_t* rgba, Filter filter = Filter::Linear);
   static TextureId CreateFromAlpha(int width, int height, const uint8_t* alpha, Filter filter = Filter::Linear);
+  // A texture whose pixels are drawn when first needed (drawn, updated or read through Find),
+  // so that pictures a screen may never show cost nothing at start-up. `draw` returns
+  // width x height RGBA8 pixels; anything else leaves the texture transparent (and logs).
+  using Drawing = std::function<std::vector<uint8_t>()>;
+  static TextureId CreateDrawn(int width, int height, Drawing draw, Filter filter = Filter::Linear);
+  // True while a CreateDrawn texture has not been drawn yet.
+  static bool Pending(TextureId id);
   // Replaces every pixel; the size may change. False for an unknown id, a render target or a bad size.
   static bool Update(TextureId id, int width, int height, const uint8_t* rgba);
   // Replaces a rectangle of pixels (x, y from the top-left); false if it does not fit.
@@ -46,6 +54,7 @@ class Textures {
     Filter filter = Filter::Linear;
     std::vector<uint8_t> pixels;  // RGBA8, empty for render targets
     uint64_t version = 1;         // bumped on every change of size or pixels
+    Drawing draw;                 // pixels still to draw (CreateDrawn), empty once drawn
   };
   static const Record* Find(TextureId id);
   // Ids destroyed since the last call (the renderer frees their GL objects).

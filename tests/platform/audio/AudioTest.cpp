@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
@@ -83,6 +84,34 @@ TEST_F(AudioTest, PlayAndStop_UseAChannelAndTrackTheClipLength) {
   music->Stop();
   EXPECT_FALSE(music->IsPlaying());
   EXPECT_FALSE(Mix_Playing(channel));
+}
+
+TEST_F(AudioTest, ClipWhenReady_CountsAsPlayingAndSoundsOnceSynthesised) {
+  auto* s = Node::Create("Music")->AddComponent<AudioSource>();
+  s->loop = true;
+  ASSERT_TRUE(s->SetClipWhenReady("menu_music"));
+  s->Play();
+  EXPECT_TRUE(s->IsPlaying()) << "a source waiting for its clip counts as playing";
+  if (!s->clip) {
+    EXPECT_EQ(s->Channel(), -1) << "nothing sounds before the clip exists";
+  }
+  // A clip set by hand meanwhile wins over the awaited one.
+  auto* other = Node::Create("Other")->AddComponent<AudioSource>();
+  other->SetClipWhenReady("menu_music");
+  other->clip = AudioLibrary::Find("punch");
+  for (int i = 0; i < 2000 && !AudioLibrary::FindIfReady("menu_music"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_NE(AudioLibrary::FindIfReady("menu_music"), nullptr) << "the worker synthesises a requested clip";
+  Frames(1);
+  ASSERT_NE(s->clip, nullptr);
+  EXPECT_EQ(s->clip->Name(), "menu_music");
+  ASSERT_GE(s->Channel(), 0);
+  EXPECT_TRUE(Mix_Playing(s->Channel()));
+  EXPECT_TRUE(s->IsPlaying());
+  EXPECT_EQ(other->clip->Name(), "punch");
+  EXPECT_FALSE(other->IsPlaying()) << "never played";
+  EXPECT_FALSE(s->SetClipWhenReady("no such clip"));
+  EXPECT_EQ(s->clip, nullptr);
 }
 
 TEST_F(AudioTest, MuteAndVolume_ReachTheChannel) {

@@ -169,6 +169,34 @@ TEST(TexturesTest, IdsWorkHeadlessAndAreNeverReused) {
   Textures::Destroy(b);
 }
 
+TEST(TexturesTest, DrawnTextures_DrawOnceOnFirstUseAndKeepTheirSizeMeanwhile) {
+  int draws = 0;
+  const TextureId t = Textures::CreateDrawn(2, 1, [&draws] {
+    ++draws;
+    return std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8};
+  });
+  ASSERT_NE(t, 0u);
+  EXPECT_TRUE(Textures::Exists(t));
+  EXPECT_EQ(Textures::Size(t), glm::ivec2(2, 1));
+  EXPECT_FALSE(Textures::IsRenderTarget(t));
+  EXPECT_TRUE(Textures::Pending(t));
+  EXPECT_EQ(draws, 0) << "nothing is drawn until the pixels are needed";
+  EXPECT_EQ(Textures::Find(t)->pixels, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  Textures::Find(t);
+  EXPECT_EQ(draws, 1);
+  EXPECT_FALSE(Textures::Pending(t));
+  // An update of a texture not drawn yet starts from its drawing.
+  const TextureId u = Textures::CreateDrawn(2, 1, [] { return std::vector<uint8_t>(8, 9); });
+  const uint8_t red[4] = {255, 0, 0, 255};
+  EXPECT_TRUE(Textures::UpdateRegion(u, 1, 0, 1, 1, red));
+  EXPECT_EQ(Textures::Find(u)->pixels, (std::vector<uint8_t>{9, 9, 9, 9, 255, 0, 0, 255}));
+  // A drawing of the wrong size leaves the texture transparent instead of reading past it.
+  const TextureId bad = Textures::CreateDrawn(2, 2, [] { return std::vector<uint8_t>(3, 255); });
+  EXPECT_EQ(Textures::Find(bad)->pixels, std::vector<uint8_t>(16, 0));
+  EXPECT_EQ(Textures::CreateDrawn(2, 2, nullptr), 0u);
+  for (TextureId id : {t, u, bad}) Textures::Destroy(id);
+}
+
 TEST(TexturesTest, RefusesBadSizesAndKeepsGlyphCoverageInAlpha) {
   const uint8_t px[16] = {};
   EXPECT_EQ(Textures::Create(0, 2, px), 0u);
