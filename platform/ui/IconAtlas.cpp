@@ -1,7 +1,10 @@
 #include "platform/ui/IconAtlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace arena {
 namespace {
@@ -148,8 +151,18 @@ const IconAtlas& IconAtlas::Get() {
   return atlas;
 }
 
+// The icons fill separate cells, so they are drawn side by side on several threads (the
+// atlas is part of the first frame).
 IconAtlas::IconAtlas() : pixels_(static_cast<size_t>(kWidth) * kHeight * 4, 0) {
-  for (int i = 1; i <= kIconCount; ++i) Draw(static_cast<Icon>(i));
+  const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kIconCount);
+  std::atomic<int> next{1};
+  auto drawSome = [&] {
+    for (int i = next++; i <= kIconCount; i = next++) Draw(static_cast<Icon>(i));
+  };
+  std::vector<std::thread> helpers;
+  for (int t = 1; t < threads; ++t) helpers.emplace_back(drawSome);
+  drawSome();
+  for (std::thread& h : helpers) h.join();
 }
 
 void IconAtlas::Draw(Icon icon) {
