@@ -105,7 +105,7 @@ class GameRun {
     engine_->RunFrame(kFrame);
     if (scene != "MainMenu") engine_->LoadSceneNow(scene);
   }
-  double TimedFrame() {
+  __attribute__((noinline)) double TimedFrame() {  // out of line: profilers collect just the timed frames
     const auto t0 = Clock::now();
     engine_->RunFrame(kFrame);
     return Ms(Clock::now() - t0);

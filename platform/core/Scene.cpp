@@ -32,6 +32,7 @@ struct SceneState {
   size_t removedComponents = 0;
   uint64_t componentsEpoch = 1;               // changes whenever positions in `components` change
   std::vector<Scene::TypeIndex> typeIndices;  // by type slot (see FindAll)
+  Scene::TypeIndex updaters, physicsSteppers;  // components that may have that step (RunStep)
   size_t nodeCount = 0;
 
   int buildDepth = 0;
@@ -391,17 +392,34 @@ void Scene::RunStarts() {
 
 // Runs one step on every started live component in creation order. Components added
 // during the pass get their first step in the next pass.
-void Scene::RunStep(void (Component::*step)(), bool Component::*hasNone) {
-  auto& all = S().components;
-  const size_t count = all.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = all[i];
-    if (c && !(c->*hasNone) && c->live_ && c->started_ && !c->IsBeingDestroyed()) (c->*step)();
+void Scene::RunStep(void (Component::*step)(), bool Component::*hasNone, TypeIndex& list) {
+  SceneState& s = S();
+  if (list.epoch != s.componentsEpoch) {
+    list.positions.clear();
+    list.scanned = 0;
+    list.epoch = s.componentsEpoch;
   }
+  // Components created since the last run join; those created during this run wait for the next.
+  for (const size_t count = s.components.size(); list.scanned < count; ++list.scanned)
+    list.positions.push_back(list.scanned);
+  std::vector<size_t>& positions = list.positions;
+  const size_t count = positions.size();
+  const uint64_t epoch = list.epoch;
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = positions[i];
+    Component* c = s.components[at];  // the list may grow (and move) during a step
+    if (!c || c->*hasNone) continue;  // gone, or has no such step: leaves the list
+    positions[kept++] = at;
+    if (c->live_ && c->started_ && !c->IsBeingDestroyed()) (c->*step)();
+    if (s.componentsEpoch != epoch) return;  // the scene was cleared: the list starts again next time
+  }
+  positions.erase(positions.begin() + static_cast<std::ptrdiff_t>(kept),
+                  positions.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-void Scene::RunPhysicsSteps() { RunStep(&Component::OnPhysicsStep, &Component::noPhysicsStep_); }
-void Scene::RunUpdates() { RunStep(&Component::OnUpdate, &Component::noUpdate_); }
+void Scene::RunPhysicsSteps() { RunStep(&Component::OnPhysicsStep, &Component::noPhysicsStep_, S().physicsSteppers); }
+void Scene::RunUpdates() { RunStep(&Component::OnUpdate, &Component::noUpdate_, S().updaters); }
 
 void Scene::RunDeferredDestruction() {
   // Entries may be added while destroying (OnDestroy calling Destroy): loop until none is due.

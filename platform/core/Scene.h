@@ -80,7 +80,11 @@ class Scene {
 
   // --- engine side (called by Engine; tests may drive them directly) ---
   static void RunStarts();
-  static void RunStep(void (Component::*step)(), bool Component::*hasNone);
+  // Runs one kind of step on every live, started component that has it, in creation order.
+  // Each kind keeps the positions of the components that may have it (TypeIndex), so a
+  // frame visits only those: one without a step of its own leaves the list after its
+  // first call.
+  static void RunStep(void (Component::*step)(), bool Component::*hasNone, TypeIndex& list);
   static void RunPhysicsSteps();
   static void RunUpdates();
   static void RunDeferredDestruction();
