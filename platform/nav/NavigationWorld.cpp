@@ -218,7 +218,31 @@ bool NavigationWorld::RequestDestination(NavMeshAgent& a, const glm::vec3& targe
   if (!ref) ref = mesh_.Data()->Nearest(&target.x, kWideTargetExtents, nearest);
   if (!ref) return false;
   a.braking_ = false;
+  if (SlideTarget(a, nearest)) return true;
   return crowd_->crowd->requestMoveTarget(a.crowdIndex_, ref, nearest);
+}
+
+// A destination that moved a little since the path was planned (a chased fighter, asked for
+// every frame) moves the end of the path along the mesh instead of planning a new path. Only
+// when the end reaches the new point exactly; otherwise (a wall between them, a path still
+// being planned) the caller plans anew.
+bool NavigationWorld::SlideTarget(NavMeshAgent& a, const float* onMesh) {
+  dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(a.crowdIndex_);
+  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->targetReplan || ag->corridor.getPathCount() == 0) return false;
+  const float* end = ag->corridor.getTarget();
+  // Only a path that reached its target (not a partial one) is extended.
+  if (dtVdist2DSqr(end, ag->targetPos) > 1e-4f) return false;
+  if (dtVdist2DSqr(end, onMesh) > kSlideTargetDistance * kSlideTargetDistance) return false;
+  const NavMeshData& data = *mesh_.Data();
+  if (!ag->corridor.moveTargetPosition(onMesh, data.query, &data.filter)) return false;
+  const float* moved = ag->corridor.getTarget();
+  if (dtVdist2DSqr(moved, onMesh) > 1e-4f || std::abs(moved[1] - onMesh[1]) > 0.5f) {
+    // The end stopped short: plan the whole path (the corridor is replaced by the request).
+    return false;
+  }
+  dtVcopy(ag->targetPos, moved);
+  ag->targetRef = ag->corridor.getLastPoly();
+  return true;
 }
 
 void NavigationWorld::ResetPath(NavMeshAgent& a) {

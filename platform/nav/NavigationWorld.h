@@ -28,6 +28,8 @@ class NavigationWorld final : public EngineService {
   static constexpr int kMaxAgents = 256;
   // Frame time above this is cut to it before the crowd moves.
   static constexpr float kMaxStep = 0.1f;
+  // A destination moved by at most this many metres keeps its path, whose end slides to it.
+  static constexpr float kSlideTargetDistance = 1.5f;
 
   NavigationWorld();
   ~NavigationWorld() override;
@@ -74,6 +76,7 @@ class NavigationWorld final : public EngineService {
   void ResetCrowd();
   void Unplace(NavMeshAgent& agent);
   bool PlaceAt(NavMeshAgent& agent, const glm::vec3& onMesh);
+  bool SlideTarget(NavMeshAgent& agent, const float* onMesh);
   void PrepareAgent(NavMeshAgent& agent);
   void ApplyAgent(NavMeshAgent& agent, float dt);
   void FollowNode(NavMeshAgent& agent);

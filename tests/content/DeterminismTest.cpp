@@ -30,7 +30,7 @@ namespace {
 constexpr uint64_t kSeed = 20261224;
 constexpr int kFrames = 60 * 40;  // 40 s of play at 1/60 s
 // The state hash of the scripted match below (see the top of this file before changing it).
-constexpr uint64_t kGoldenHash = 0xbbe4836940e15177ull;
+constexpr uint64_t kGoldenHash = 0xd7d895714470653full;
 
 // FNV-1a over the values that make up the state of a match.
 class StateHash {

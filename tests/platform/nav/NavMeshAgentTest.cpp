@@ -34,6 +34,44 @@ TEST_F(NavTest, Agent_WalksAroundTheWallToItsDestinationAtItsSpeed) {
   EXPECT_LT(Flat(node->Position(), {5, 0, 0}), 0.2f);
 }
 
+// A destination asked for every frame as it moves (a chased fighter) keeps one path whose
+// end follows it; one that jumps, or moves where the end cannot follow, gets a new path.
+TEST_F(NavTest, ChasedDestination_AskedEveryFrame_IsFollowedRoundTheWall) {
+  Node* arena = Arena();
+  Obstacle(arena, {0, 1, 0}, {1, 2, 8});
+  ASSERT_TRUE(nav.BuildNavMesh());
+  NavMeshAgent* agent = Agent("Chaser", {-5, 0, 0});
+  agent->speed = 3.0f;
+  Node* node = agent->GetNode();
+  // The target walks from (-5, 6) along the far side of the wall's end to (5, 0), behind it.
+  auto targetAt = [](int frame) {
+    const float t = std::min(1.0f, static_cast<float>(frame) / 300.0f);
+    return t < 0.5f ? glm::vec3(-5.0f + 20.0f * t, 0, 6) : glm::vec3(5, 0, 6.0f - 12.0f * (t - 0.5f));
+  };
+  int frames = 0;
+  for (; frames < 900; ++frames) {
+    ASSERT_TRUE(agent->SetDestination(targetAt(frames)));
+    Frames(1);
+    const glm::vec3 p = node->Position();
+    ASSERT_FALSE(std::abs(p.x) < 0.5f + agent->radius - 0.05f && std::abs(p.z) < 4.0f)
+        << "inside the wall at frame " << frames;
+    if (frames > 300 && Flat(p, {5, 0, 0}) < 0.2f) break;
+  }
+  EXPECT_LT(frames, 900) << "did not reach the target";
+  // Now behind the wall at (5, 0): a jump to (-5, 0) goes round the wall, not through it.
+  ASSERT_TRUE(agent->SetDestination({-5, 0, 0}));
+  Frames(2);
+  EXPECT_GT(agent->RemainingDistance(), 12.0f) << "the way round, not the straight 10 m";
+  for (frames = 0; frames < 600 && Flat(node->Position(), {-5, 0, 0}) > 0.2f; ++frames) {
+    ASSERT_TRUE(agent->SetDestination({-5, 0, 0.01f * static_cast<float>(frames % 2)}));
+    Frames(1);
+    const glm::vec3 p = node->Position();
+    ASSERT_FALSE(std::abs(p.x) < 0.5f + agent->radius - 0.05f && std::abs(p.z) < 4.0f)
+        << "inside the wall on the way back, frame " << frames;
+  }
+  EXPECT_LT(frames, 600) << "did not come back";
+}
+
 TEST_F(NavTest, Agent_TurnsTowardsItsVelocityAtItsAngularSpeed) {
   Arena();
   ASSERT_TRUE(nav.BuildNavMesh());
