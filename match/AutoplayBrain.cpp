@@ -455,7 +455,8 @@ void AutoplayBrain::Steer(GameManager& gm, Player& me, const glm::vec3& aim, boo
   Hold(gm.rotateRightButton.Get(), turnRight, &right_);
   Hold(gm.rotateLeftButton.Get(), turnLeft, &left_);
   // A point inside the running turn's circle is never reached by running: turn first.
-  const bool insideTurn = distance < 2.0f * turnRadius * std::sin(glm::radians(std::min(off, 90.0f)));
+  const bool insideTurn =
+      off > aimDegrees && distance < 2.0f * turnRadius * std::sin(glm::radians(std::min(off, 90.0f)));
   // Two quick presses would lock RUN on: a new press waits, and a lock found on is let go.
   const bool wantRun = run && off < runDegrees && !insideTurn;
   if (me.moveInput.RunLocked() && !run_) {
