@@ -15,12 +15,13 @@
 # Each run starts from an empty data folder, names the player, picks the mode in the menu,
 # sets "Level" for a level case, presses PLAY and waits for the result screen. A level run
 # is a win when the saved "Level" moved on, a loss when the result screen came without it;
-# a survival run always ends in the fighter's fall (the table shows the wave reached); an
-# online run ends at its result card. A run is a crash when the game exits with a code other
-# than 0 or 1 (a signal, an abort) or prints a sanitizer report, and "no result" when the
-# result screen never came within the budget. An online mode whose match cannot end is
-# reported as "not available" and not counted as a fault. Exit code: 0 when every run found
-# a result, 1 when any crashed or found none, 2 on a bad command line.
+# a survival run always ends in the fighter's fall (the table shows the median and lowest
+# wave reached, and how many runs reached each wave); an online run ends at its result card.
+# A run is a crash when the game exits with a code other than 0 or 1 (a signal, an abort) or
+# prints a sanitizer report, and "no result" when the result screen never came within the
+# budget. An online mode whose match cannot end is reported as "not available" and not
+# counted as a fault. Exit code: 0 when every run found a result, 1 when any crashed or found
+# none, 2 on a bad command line.
 set -u
 
 jobs="$(nproc)"
@@ -212,7 +213,8 @@ for c in "${expanded[@]}"; do
     counts="not available (the match never ended in $budget s)"
   elif [ "$c" = survival ]; then
     waves=$(awk '$3=="death" {sub(/wave /, "", $0); print $NF}' "$work/case" | sort -n |
-      awk '{v[NR]=$1} END{if (NR) printf "median wave %s, lowest %s", v[int((NR+1)/2)], v[1]}')
+      awk '{v[NR]=$1; n[$1]++} END{if (NR) {printf "median wave %s, lowest %s; reached:", v[int((NR+1)/2)], v[1]
+        for (w = v[1]; w <= v[NR]; ++w) if (n[w]) printf " %s x wave %s", n[w], w}}')
     counts="$death deaths ($waves) / $none / $crash"
   elif [[ "$c" =~ ^[0-9]+$ ]]; then
     counts="$win / $loss / $none / $crash"
