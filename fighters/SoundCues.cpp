@@ -37,7 +37,9 @@ void SoundCues::OnDestroy() {
 }
 
 void SoundCues::OnUpdate() {
-  const Player* player = GetNode()->GetComponent<Player>();
+  // The shield cue is a fighter's: found once (a zombie or a boss has none to look for).
+  if (!player_ && voice == Voice::Fighter) player_ = GetNode()->GetComponent<Player>();
+  const Player* player = player_.Get();
   if (!player) return;
   const bool up = player->isDefenseEffect;
   if (up && !shieldWasUp_)

@@ -15,6 +15,7 @@
 namespace arena {
 
 class Animator;
+class Player;
 
 class SoundCues : public Component {
  public:
@@ -32,6 +33,7 @@ class SoundCues : public Component {
   void Skill();
   void Death();
   Ref<Animator> animator_;
+  Ref<Player> player_;
   bool shieldWasUp_ = false;
 };
 
