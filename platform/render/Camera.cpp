@@ -53,12 +53,39 @@ glm::mat4 Camera::ProjectionMatrix() const {
   return glm::perspectiveLH_NO(fov, aspect, n, f);
 }
 
+const Camera::ScreenMapping& Camera::Mapping() const {
+  ScreenMapping& m = mapping_;
+  const Node* node = GetNode();
+  const uint64_t pose = node ? node->PoseVersion() : 0;
+  const glm::ivec2 target = TargetSize();
+  const ObjectId id = node ? node->Id() : ObjectId{};
+  if (!m.valid || !(m.node == id) || m.pose != pose || m.target != target || m.rect != rect || m.fieldOfView != fieldOfView ||
+      m.nearClipPlane != nearClipPlane || m.farClipPlane != farClipPlane || m.orthographic != orthographic ||
+      m.orthographicSize != orthographicSize) {
+    m.valid = node != nullptr;
+    m.node = id;
+    m.pose = pose;
+    m.target = target;
+    m.rect = rect;
+    m.fieldOfView = fieldOfView;
+    m.nearClipPlane = nearClipPlane;
+    m.farClipPlane = farClipPlane;
+    m.orthographic = orthographic;
+    m.orthographicSize = orthographicSize;
+    m.view = ViewMatrix();
+    m.projection = ProjectionMatrix();
+    m.pixels = PixelRect();
+  }
+  return m;
+}
+
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-  const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
-  const glm::vec4 clip = ProjectionMatrix() * view;
+  const ScreenMapping& m = Mapping();
+  const glm::vec4 view = m.view * glm::vec4(world, 1.0f);
+  const glm::vec4 clip = m.projection * view;
   const float w = std::abs(clip.w) < 1e-12f ? 1e-12f : clip.w;
   const glm::vec2 ndc(clip.x / w, clip.y / w);
-  const glm::ivec4 r = PixelRect();
+  const glm::ivec4 r = m.pixels;
   return {r.x + (ndc.x * 0.5f + 0.5f) * r.z, r.y + (0.5f - ndc.y * 0.5f) * r.w, view.z};
 }
 

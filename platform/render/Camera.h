@@ -6,6 +6,7 @@
 // Screen conventions: pixels of the window (or of the target texture) with the origin at
 // the TOP-left, x right, y down. `rect` uses the same orientation in 0-1 units:
 // {x, y, width, height} = {0.75, 0, 0.25, 0.25} is the top-right quarter-size corner.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,23 @@ class Camera : public Component {
   static std::vector<Camera*> AllInDrawOrder();
 
   std::string TypeName() const override { return "Camera"; }
+
+ private:
+  // WorldToScreenPoint's matrices and viewport, kept while the camera's pose, settings and
+  // target size stay as they were (interface boards place themselves with it every frame).
+  struct ScreenMapping {
+    bool valid = false;
+    ObjectId node;  // the node whose pose it was (a copied camera sits on another node)
+    uint64_t pose = 0;
+    glm::ivec2 target{0};
+    glm::vec4 rect{0.0f};
+    float fieldOfView = 0, nearClipPlane = 0, farClipPlane = 0, orthographicSize = 0;
+    bool orthographic = false;
+    glm::mat4 view{1.0f}, projection{1.0f};
+    glm::ivec4 pixels{0};
+  };
+  mutable ScreenMapping mapping_;
+  const ScreenMapping& Mapping() const;
 };
 
 }  // namespace arena

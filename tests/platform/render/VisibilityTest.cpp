@@ -1,6 +1,9 @@
 // Cameras, visibility and textures without any GL: they must hold in headless runs.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
@@ -104,6 +107,35 @@ TEST_F(HeadlessRenderTest, WorldToScreenPoint_HasItsOriginTopLeftAndTheDistanceI
   const glm::vec3 inCorner = camera->WorldToScreenPoint({0, 0, 5});
   EXPECT_NEAR(inCorner.x, 1440, 0.01f);
   EXPECT_NEAR(inCorner.y, 810, 0.01f);
+}
+
+// Asked many times a frame, the mapping follows every change of the camera since the last ask.
+TEST_F(HeadlessRenderTest, WorldToScreenPoint_FollowsEachChangeOfTheCamera) {
+  const glm::vec3 point(1, 2, 5);
+  auto fresh = [&] {  // the same mapping worked out from the matrices
+    const glm::vec4 view = camera->ViewMatrix() * glm::vec4(point, 1.0f);
+    const glm::vec4 clip = camera->ProjectionMatrix() * view;
+    const glm::ivec4 r = camera->PixelRect();
+    return glm::vec3(r.x + (clip.x / clip.w * 0.5f + 0.5f) * r.z, r.y + (0.5f - clip.y / clip.w * 0.5f) * r.w, view.z);
+  };
+  const std::vector<std::function<void()>> changes = {
+      [&] { camera->GetNode()->SetPosition({0.5f, 0, -10}); },
+      [&] { camera->GetNode()->SetEulerAngles({5, 10, 0}); },
+      [&] { camera->fieldOfView = 40; },
+      [&] { camera->nearClipPlane = 0.5f; },
+      [&] { camera->rect = {0.25f, 0, 0.5f, 1}; },
+      [&] { Screen::SetSize(800, 600); },
+      [&] { camera->orthographic = true; },
+      [&] { camera->orthographicSize = 3; },
+  };
+  for (size_t i = 0; i < changes.size(); ++i) {
+    camera->WorldToScreenPoint(point);
+    changes[i]();
+    const glm::vec3 got = camera->WorldToScreenPoint(point), want = fresh();
+    EXPECT_NEAR(got.x, want.x, 1e-3f) << "change " << i;
+    EXPECT_NEAR(got.y, want.y, 1e-3f) << "change " << i;
+    EXPECT_NEAR(got.z, want.z, 1e-4f) << "change " << i;
+  }
 }
 
 TEST_F(HeadlessRenderTest, ScreenPointToRay_PassesBackThroughTheProjectedPoint) {
