@@ -19,9 +19,8 @@
 # wave reached, and how many runs reached each wave); an online run ends at its result card.
 # A run is a crash when the game exits with a code other than 0 or 1 (a signal, an abort) or
 # prints a sanitizer report, and "no result" when the result screen never came within the
-# budget. An online mode whose match cannot end is reported as "not available" and not
-# counted as a fault. Exit code: 0 when every run found a result, 1 when any crashed or found
-# none, 2 on a bad command line.
+# budget (online runs too: every online mode can be played to its result). Exit code: 0 when
+# every run found a result, 1 when any crashed or found none, 2 on a bad command line.
 set -u
 
 jobs="$(nproc)"
@@ -145,7 +144,6 @@ run_one() {
     outcome=crash detail="exit code $code"
   elif grep -q "wait-active $result" "$dir/stdout" "$dir/stderr" && [ "$code" = 1 ]; then
     outcome=noresult detail="no result after $limit s"
-    [ "$scene" = Gameplay ] && outcome=unavailable
   elif [ "$code" = 1 ]; then
     outcome=crash detail="$(grep -h -m1 "script" "$dir/stderr" "$dir/stdout" | head -c 160)"
   else
@@ -206,12 +204,9 @@ for c in "${expanded[@]}"; do
   res=$(awk '$3=="result"' "$work/case" | wc -l)
   none=$(awk '$3=="noresult"' "$work/case" | wc -l)
   crash=$(awk '$3=="crash"' "$work/case" | wc -l)
-  na=$(awk '$3=="unavailable"' "$work/case" | wc -l)
   median=$(awk '$4 != "-" {print $4}' "$work/case" | sort -n | awk '{v[NR]=$1} END{if (NR) print v[int((NR+1)/2)]; else print "-"}')
   slow=$(sort -k5 -n -r "$work/case" | head -1 | awk '{printf "seed %s: %s s game, %s s wall", $2, $4, $5}')
-  if [ "$na" -gt 0 ] && [ $((win + loss + death + res + none + crash)) = 0 ]; then
-    counts="not available (the match never ended in $budget s)"
-  elif [ "$c" = survival ]; then
+  if [ "$c" = survival ]; then
     waves=$(awk '$3=="death" {sub(/wave /, "", $0); print $NF}' "$work/case" | sort -n |
       awk '{v[NR]=$1; n[$1]++} END{if (NR) {printf "median wave %s, lowest %s; reached:", v[int((NR+1)/2)], v[1]
         for (w = v[1]; w <= v[NR]; ++w) if (n[w]) printf " %s x wave %s", n[w], w}}')
@@ -220,7 +215,6 @@ for c in "${expanded[@]}"; do
     counts="$win / $loss / $none / $crash"
   else
     counts="$res results / - / $none / $crash"
-    [ "$na" -gt 0 ] && counts="$counts, $na not available"
   fi
   echo "| $(name_of "$c") | $counts | $median | $slow |"
   [ $((none + crash)) -gt 0 ] && status=1
