@@ -21,7 +21,9 @@ TEST_F(AdsTest, MoneyVideo_PaysExactly800OneSecondAfterEarnedAndLoadsTheNext) {
   MainMenu* menu = LoadMenu();
   Seconds(1);
   ASSERT_TRUE(VideoReady());
-  const RewardedVideo* first = AdManager::Instance->Video();
+  // Video objects are told apart by their service ids, which are never reused: a new object
+  // can sit at the address of the one it replaced.
+  const uint32_t first = AdManager::Instance->Video()->ServiceId();
   menu->OnClickWatchAdToReciveMoney();
   EXPECT_FALSE(VideoReady()) << "a shown video counts as used at once";
   WatchToTheEnd();
@@ -39,7 +41,8 @@ TEST_F(AdsTest, MoneyVideo_PaysExactly800OneSecondAfterEarnedAndLoadsTheNext) {
   Seconds(10);
   EXPECT_EQ(Prefs::GetInt("Money"), 8300) << "paid once";
   EXPECT_TRUE(VideoReady()) << "the next video is loaded";
-  EXPECT_NE(AdManager::Instance->Video(), first);
+  ASSERT_NE(AdManager::Instance->Video(), nullptr);
+  EXPECT_NE(AdManager::Instance->Video()->ServiceId(), first);
 }
 
 TEST_F(AdsTest, ClosedEarly_PaysNothingAndTheNextVideoLoads) {
@@ -93,19 +96,23 @@ TEST_F(AdsTest, Requests_KeepAReadyVideoAndReplaceALoadingOne) {
   AdManager* manager = AdManager::Instance;
   Seconds(1);
   ASSERT_TRUE(VideoReady());
-  const RewardedVideo* ready = manager->Video();
+  // The current video object by its service id (ids are never reused; addresses can be).
+  const auto id = [manager] { return manager->Video() ? manager->Video()->ServiceId() : 0u; };
+  const uint32_t ready = id();
   manager->RequestRewardAdNormal();
   manager->RequestRewardAdNormal();
-  EXPECT_EQ(manager->Video(), ready);
+  EXPECT_EQ(id(), ready);
   EXPECT_TRUE(VideoReady());
 
   Prefs::SetString("RequestRewardAds", "");  // as after a show: the next request loads anew
   manager->RequestRewardAdNormal();
-  const RewardedVideo* loading = manager->Video();
+  const uint32_t loading = id();
   EXPECT_NE(loading, ready);
+  EXPECT_NE(loading, 0u);
   Seconds(0.3f);
   manager->RequestRewardAdNormal();  // still loading: the load starts over on a new object
-  EXPECT_NE(manager->Video(), loading);
+  EXPECT_NE(id(), loading);
+  EXPECT_NE(id(), 0u);
   Seconds(0.3f);
   EXPECT_FALSE(VideoReady()) << "the dropped load reports nothing";
   Seconds(0.3f);

@@ -357,10 +357,12 @@ TEST_F(OnlineMatchTest, Solo_TheBotIsReplacedWithItsKillsAndTheFifthKillEnds) {
   Frames(2);
   EXPECT_EQ(gm->countKilledAI, 3);
   bot->isDeath = true;
+  // The new bot is told apart by its handle: it may be built at the fallen one's address.
+  const ObjectId fallen = bot->Id();
   const float replaced = Until(
       [&] {
         auto b = Bots();
-        return b.size() == 1 && b[0] != bot;
+        return b.size() == 1 && b[0]->Id() != fallen;
       },
       8.0f);
   ASSERT_GE(replaced, 0) << "seed " << seed;
