@@ -287,7 +287,8 @@ class CallTable {
       if (h && *h == handler) out.method = e.name;
     }
     ARENA_ASSERT(!out.method.empty(), "the handler of an outgoing call is declared in the table");
-    if (options_.viewIdFirst) out.args.push_back(static_cast<int32_t>(view));
+    // Built in place: GCC 12 for ARM64 warns (falsely) about a moved-from temporary variant.
+    if (options_.viewIdFirst) out.args.emplace_back(std::in_place_type<int32_t>, static_cast<int32_t>(view));
     out.args.insert(out.args.end(), values.begin(), values.end());
     return out;
   }

@@ -4,7 +4,16 @@
 // with another copy of stb.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
+// GCC 12 with the undefined-behaviour checks for ARM64 takes stb's growable buffers (a count
+// stored before the data) for an overflow; the code is stb's own.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 #include <stb/stb_image_write.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace arena {
 

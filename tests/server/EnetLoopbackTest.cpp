@@ -441,8 +441,11 @@ TEST(EnetServerHost, ADroppedClientRejoinsItsPlaceOverLoopback) {
 
 TEST(FragmentFilter, WalksCommandsLikeEnet) {
   auto command = [](uint8_t number, std::vector<uint8_t> body) {
-    std::vector<uint8_t> c{number, 0, 0, 1};
-    c.insert(c.end(), body.begin(), body.end());
+    // Sized at once: GCC 12 for ARM64 warns (falsely) of an overflow in inserting an empty body.
+    std::vector<uint8_t> c(4 + body.size(), 0);
+    c[0] = number;
+    c[3] = 1;
+    std::copy(body.begin(), body.end(), c.begin() + 4);
     return c;
   };
   std::vector<uint8_t> header{0x80, 0x00, 0x12, 0x34};  // sent-time flag set
