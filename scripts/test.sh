@@ -12,3 +12,7 @@ ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600
 if [ -x scripts/fuzz.sh ] || [ -f scripts/fuzz.sh ]; then
   bash scripts/fuzz.sh
 fi
+# The platform and game logic tests once more, built for 64-bit ARM and run under emulation.
+if [ "${ARENA_SKIP_ARM64:-0}" != 1 ]; then
+  bash scripts/cross-arm64.sh --bounded -j "$jobs"
+fi

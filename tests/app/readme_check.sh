@@ -21,7 +21,7 @@ done
 help="$("$arena" --help)"
 for flag in $(grep -o -- '--[a-z][a-z-]*' "$readme" | sort -u); do
   case "$flag" in
-    --build|--target|--bind|--port|--stats-interval) continue ;;  # cmake's and the server's
+    --build|--target|--bind|--port|--stats-interval|--bounded) continue ;;  # cmake's, the server's, cross-arm64.sh's
   esac
   echo "$help" | grep -q -- "$flag" || fail "the README shows $flag, which arena --help does not list"
 done
