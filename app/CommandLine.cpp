@@ -41,7 +41,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 const char* UsageText() {
   return R"(usage: arena [options]
   --headless            run without a window on a virtual clock (tests, automation, bots)
-  --realtime            with --headless: pace the virtual clock to the wall clock
+  --realtime            with --headless: pace the virtual clock to the wall clock (it keeps
+                        that pace by itself while connected to a room server)
   --frame-time S        length of one virtual frame, 0.0001 to 1 (default 0.016667 with
                         --headless); with a window it runs the virtual clock too (repeatable
                         recordings)

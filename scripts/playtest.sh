@@ -113,8 +113,9 @@ run_one() {
       kill -0 "$pid" 2>/dev/null && break
       wait "$pid" 2>/dev/null
     done
-    # the server limits each peer's message rate by the wall clock: online runs keep real time
-    extra=(--server "127.0.0.1:$port" --realtime)
+    # the game keeps real time by itself while it talks to the server (which limits each
+    # peer's message rate by the wall clock)
+    extra=(--server "127.0.0.1:$port")
   fi
   local start end code
   start="$(date +%s.%N)"

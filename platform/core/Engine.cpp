@@ -117,6 +117,7 @@ void Engine::Run(const RunOptions& options, const std::function<bool()>& stop) {
   auto next = last;
   long frames = 0;
   double elapsed = 0;
+  bool paced = false;
   while (!quitRequested_) {
     if (options.maxFrames >= 0 && frames >= options.maxFrames) break;
     if (options.maxSeconds >= 0 && elapsed >= options.maxSeconds - 1e-9) break;
@@ -124,7 +125,10 @@ void Engine::Run(const RunOptions& options, const std::function<bool()>& stop) {
     float delta;
     if (options.fixedDelta > 0) {
       delta = options.fixedDelta;
-      if (options.realtime) {
+      const bool pace = options.realtime || AnyServiceNeedsWallClock();
+      if (pace && !paced) next = Clock::now();  // real time starts now, not at the run's start
+      paced = pace;
+      if (pace) {
         next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delta));
         std::this_thread::sleep_until(next);
       }
@@ -143,6 +147,12 @@ void Engine::Run(const RunOptions& options, const std::function<bool()>& stop) {
     ++frames;
     elapsed += delta;
   }
+}
+
+bool Engine::AnyServiceNeedsWallClock() const {
+  for (const EngineService* s : services_)
+    if (s->NeedsWallClock()) return true;
+  return false;
 }
 
 void Engine::RequestQuit(int exitCode) {

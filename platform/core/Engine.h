@@ -6,7 +6,9 @@
 //   after-update work -> render -> routines waiting for the end of the frame -> deferred
 //   destruction -> services' end of frame -> a pending scene load.
 // Headless runs advance a virtual clock by a fixed frame time as fast as they can;
-// windowed and --realtime runs pace the loop to the wall clock.
+// windowed and --realtime runs pace the loop to the wall clock, and so does a headless run
+// while any service needs the wall clock (EngineService::NeedsWallClock: a network client in
+// touch with a room server), so an online match keeps real time without --realtime.
 //
 // Each engine owns one World (scene, objects, time, random, preferences, singletons; see
 // World.h). Several engines may live at once (several game clients in one test); the one
@@ -58,7 +60,8 @@ class Engine {
 
   // Runs frames until Quit is requested or stop() says so.
   //   fixedDelta > 0: virtual clock, as fast as possible; <= 0: wall clock.
-  //   realtime: with a fixed delta, sleep so that frames keep pace with the wall clock.
+  //   realtime: with a fixed delta, sleep so that frames keep pace with the wall clock
+  //   (without it, frames keep that pace only while a service needs the wall clock).
   struct RunOptions {
     float fixedDelta = 1.0f / 60.0f;
     bool realtime = false;
@@ -86,6 +89,7 @@ class Engine {
   std::unique_ptr<World> ownWorld_;  // empty when this engine runs the default world
   World* world_ = nullptr;
   void RunPhysicsSteps(float scaledDelta);
+  bool AnyServiceNeedsWallClock() const;
   void RunSuspendedFrame(float unscaledDelta);
   std::vector<EngineService*> services_;
   float accumulator_ = 0;

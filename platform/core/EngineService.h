@@ -29,6 +29,10 @@ class EngineService {
   virtual void SceneLoaded(const std::string& /*scene*/) {}
   virtual void ApplicationPause(bool /*paused*/) {}
   virtual void Shutdown() {}
+  // True while the service talks to peers that live on the wall clock (a room server that
+  // limits message rates per second, other machines): a headless run on the virtual clock
+  // then paces its frames to real time, as --realtime does, and runs fast again after.
+  virtual bool NeedsWallClock() const { return false; }
 };
 
 }  // namespace arena

@@ -55,6 +55,13 @@ class NetworkService : public EngineService, public net::NetObjectFactory {
   const char* ServiceName() const override { return "network"; }
   int Priority() const override { return -100; }
   void PollEvents() override { client_.Service(); }
+  // From the connection's first packet to its end: a room server counts this client's
+  // messages per second of real time, and its answers take real time to come.
+  bool NeedsWallClock() const override {
+    const auto state = client_.State();
+    return !client_.OfflineMode() && state != net::NetClient::ClientState::PeerCreated &&
+           state != net::NetClient::ClientState::Disconnected;
+  }
 
   // NetObjectFactory
   void OnNetInstantiate(const net::NetObject& object) override;

@@ -2,8 +2,9 @@
 # Each online mode from an empty data folder: one headless game alone goes through the menu
 # to a match filled with bots, played by --autoplay to its result card and back to the menu;
 # then "Elo" and "Money" must have changed exactly once, by amounts the mode's result table
-# can give. A room server on a free loopback port serves every run; the games run on the
-# wall clock, as they would in a room with other machines.
+# can give. A room server on a free loopback port serves every run; the games run headless
+# without --realtime: the menu runs on the fast virtual clock, and the game keeps real time
+# by itself while it talks to the room server (which limits message rates per second).
 #   run_online.sh ARENA ARENA_SERVER SCRIPT_DIR [SEEDS] [MODES...]
 # With SEEDS > 1 each mode is played that many times (seeds 1..SEEDS) and the outcomes are
 # printed as a table (finished / not finished) instead of failing at the first miss.
@@ -55,7 +56,7 @@ for mode in "${modes[@]}"; do
   finished=0
   for seed in $(seq 1 "$seeds"); do
     data="$dir/$mode-$seed"
-    if ! "$arena" --headless --realtime --quiet --autoplay --data-dir "$data" --seed "$seed" --server "127.0.0.1:$port" \
+    if ! "$arena" --headless --quiet --autoplay --data-dir "$data" --seed "$seed" --server "127.0.0.1:$port" \
          --script "$here/autoplay_online_$mode.script" >"$data.log" 2>&1; then
       echo "$mode seed $seed: not finished ($(tail -1 "$data.log"))"
       [ "$seeds" -eq 1 ] && { tail -20 "$data.log"; fail "$mode did not play to its end"; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Two game processes on one machine meet in a Solo room over real loopback: a room server on
-# a free port, two headless games on the wall clock, and each tree dump must show the
+# a free port, two headless games (no --realtime: they keep real time by themselves while
+# in touch with the server), and each tree dump must show the
 # other's fighter with its name.
 set -u
 arena="$1"
@@ -27,7 +28,7 @@ done
 # Each dumps its tree while both are in the room (a game that quits leaves its room at once).
 printf 'wait 7\nexpect-scene Gameplay\ndump-tree\nwait 3\nquit\n' > "$dir/play.script"
 for who in Alice Bob; do
-  "$arena" --headless --realtime --data-dir "$dir/$who" --scene Gameplay --server "127.0.0.1:$port" \
+  "$arena" --headless --data-dir "$dir/$who" --scene Gameplay --server "127.0.0.1:$port" \
     --script "$dir/play.script" >"$dir/$who.tree" 2>"$dir/$who.err" &
   pids+=($!)
   sleep 1.5  # Alice creates the room, Bob joins it

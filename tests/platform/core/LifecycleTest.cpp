@@ -1,5 +1,9 @@
 #include "TestScene.h"
 
+#include <chrono>
+
+#include "platform/core/EngineService.h"
+
 namespace arena::test {
 namespace {
 
@@ -113,6 +117,37 @@ TEST_F(EngineTest, PhysicsSteps_FollowTheAccumulator) {
     Frames(c.frames, c.frame);
     EXPECT_NEAR(rec->physicsSteps, c.steps, 1) << "frame " << c.frame;
   }
+}
+
+// A service in touch with wall-clock peers for the frames [from, to) of a run; it notes the
+// wall time at which those frames began and ended.
+class WallClockPeer : public EngineService {
+ public:
+  long frame = 0, from = 0, to = 0;
+  std::chrono::steady_clock::time_point began, ended;
+  const char* ServiceName() const override { return "wall-clock peer"; }
+  void EndFrame() override {
+    ++frame;
+    if (frame == from) began = std::chrono::steady_clock::now();
+    if (frame == to) ended = std::chrono::steady_clock::now();
+  }
+  bool NeedsWallClock() const override { return frame >= from && frame < to; }
+};
+
+// The virtual clock runs ahead as fast as it can (10 s of game time first), then keeps pace
+// with real time while a service needs it: 30 frames of 1/60 s take at least half a second
+// of wall time, counted from when the pacing began, not from the start of the run.
+TEST_F(EngineTest, VirtualClock_KeepsRealTimeWhileAServiceNeedsTheWallClock) {
+  WallClockPeer peer;
+  peer.from = 600;
+  peer.to = 630;
+  engine.AddService(&peer);
+  Engine::RunOptions options;
+  options.maxFrames = 640;
+  engine.Run(options);
+  engine.RemoveService(&peer);
+  EXPECT_GE(std::chrono::duration<double>(peer.ended - peer.began).count(), 29.0 / 60.0);
+  EXPECT_NEAR(Time::UnscaledTime(), 640.0 / 60.0, 1e-3);
 }
 
 TEST_F(EngineTest, TimeScaleZero_FreezesFrameTimePhysicsAndScaledWaits) {
