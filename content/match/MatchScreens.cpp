@@ -1,5 +1,6 @@
 #include "content/match/MatchScreens.h"
 
+#include "content/characters/PortraitStudio.h"
 #include "content/match/HudLayout.h"
 #include "content/settings/SettingsContent.h"
 #include "content/ui/UiKit.h"
@@ -179,8 +180,15 @@ Node* MatchScreens::BuildCommon(GameManager& gm) {
   fade->AddComponent<RectTransform>();
   Image* black = ui::AddPanel(ui::Fill("Overlay", fade), {0, 0, 0, 1}, false);
   gm.bgTranstation = black;
-  // The avatar group: shown while the scene opens, hidden 0.2 s in; then the sun comes on.
-  gm.listAvatarGO = Node::Create("ListAvatar");
+  // The avatar group: the portrait studio, shown while the scene opens (its cameras draw each
+  // character's picture for the avatar slots and the result card), hidden 0.2 s in; then the
+  // sun comes on. It stands far from every arena, out of the follow camera's view.
+  Node* studio = Node::Create("ListAvatar");
+  studio->SetPosition({500.0f, 0.0f, 500.0f});
+  auto* pictures = studio->AddComponent<OwnedPictures>();
+  pictures->pictures = PortraitStudio::Build(studio);
+  gm.listAvatarTexture.assign(pictures->pictures.begin(), pictures->pictures.end());
+  gm.listAvatarGO = studio;
   if (Node* sun = Scene::Find("Sun")) gm.mainDirectionLight = sun;
   return canvas;
 }

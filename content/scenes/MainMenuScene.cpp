@@ -6,6 +6,7 @@
 
 #include "content/ads/AdsContent.h"
 #include "content/characters/CharacterModels.h"
+#include "content/characters/PortraitStudio.h"
 #include "content/menus/GameDatabase.h"
 #include "content/menus/ProgressionPages.h"
 #include "content/scenes/CharacterScreenContent.h"
@@ -35,13 +36,10 @@ using namespace ui;
 namespace pal = ui::palette;
 
 constexpr int kCharacters = 12;
-constexpr int kPortraitSize = 256;
 // The portrait studio sits far from the stage, out of the main camera's view.
 const glm::vec3 kStudio{500.0f, 0.0f, 500.0f};
 
 Node* CharacterModel(int id, Node* parent) { return BuildCharacterModel(id, parent); }
-
-float CharacterHeight(int id) { return CharacterModels::Height(id); }
 
 Material Solid(const glm::vec4& color) {
   Material m;
@@ -104,24 +102,7 @@ void BuildStage(MainMenu* menu) {
   // The portrait studio: each model in front of its own camera, drawing into its picture.
   Node* studio = Node::Create("ListAvatar");
   studio->SetPosition(kStudio);
-  for (int id = 0; id < kCharacters; ++id) {
-    Node* booth = Node::Create("Avatar" + std::to_string(id), studio);
-    booth->SetLocalPosition({id * 6.0f, 0, 0});
-    Node* model = Node::Create("Pose", booth);
-    model->SetEulerAngles({0, 160.0f, 0});
-    CharacterModel(id, model);
-    Node* lens = Node::Create("Camera", booth);
-    const float head = CharacterHeight(id);
-    lens->SetLocalPosition({0, head * 0.86f, -2.6f});
-    lens->LookAt(booth->Position() + glm::vec3(0, head * 0.78f, 0));
-    auto* portraitCamera = lens->AddComponent<Camera>();
-    portraitCamera->fieldOfView = 30.0f;
-    portraitCamera->backgroundColor = {0.16f, 0.20f, 0.34f, 1.0f};
-    portraitCamera->allowPostProcessing = false;
-    portraitCamera->depth = -10.0f;
-    portraitCamera->targetTexture = Textures::CreateRenderTarget(kPortraitSize, kPortraitSize);
-    menu->listRenderTextureAvatar.push_back(portraitCamera->targetTexture);
-  }
+  menu->listRenderTextureAvatar = PortraitStudio::Build(studio);
   menu->listAvatarGO = studio;
 }
 

@@ -1,6 +1,7 @@
 // Going back and forth between the menu and a match leaves nothing behind: textures
 // (render targets above all), nodes and components stay at the count of the first visit.
 #include "RealScene.h"
+#include "content/characters/CharacterModels.h"
 #include "platform/render/Textures.h"
 
 namespace arena::test {
@@ -34,7 +35,9 @@ TEST_F(SceneRoundTripTest, MenuAndMatchRoundTrips_KeepTexturesNodesAndComponents
     EXPECT_EQ(now.nodes, first.nodes);
     EXPECT_EQ(now.components, first.components);
   }
-  EXPECT_EQ(first.targets, 0u) << "a match holds no portrait of the menu";
+  // The match draws its own portraits (one per character, for its avatar slots and result
+  // card) and holds none of the menu's.
+  EXPECT_EQ(first.targets, static_cast<size_t>(CharacterModels::kCount));
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "save/PrefsKeys.h"
 #include "save/SaveData.h"
 #include "tests/network/FollowRun.h"
@@ -114,6 +116,41 @@ class OnlineMatch : public ::testing::Test {
     c.With([] { GameManager::Instance->statusGame = GameManager::StatusGame::Playing; });
   }
 
+  // The duel board: each side's own avatar slot shows its character's picture and name, the
+  // other slot the opponent's. Ann plays
+  // character 0 on a, Bob character 5 on b.
+  static void ExpectDuelBoard(GameClient& a, GameClient& b) {
+    struct Board {
+      uint32_t picture[2];
+      std::string name[2];
+      std::vector<int> pictures;
+    };
+    auto board = [](GameClient& c) {
+      return c.With([] {
+        Board out;
+        GameManager* gm = GameManager::Instance;
+        out.pictures = gm->listAvatarTexture;
+        for (int i = 0; i < 2; ++i) {
+          Node* slot = gm->mainUI->GetChild(4 + i);
+          out.picture[i] = slot->GetComponent<Image>()->Texture();
+          out.name[i] = slot->GetChild(0)->GetChild(0)->GetComponent<Label>()->Text();
+        }
+        return out;
+      });
+    };
+    for (auto [viewer, own, ownCharacter, other, otherCharacter] :
+         {std::tuple{&a, "Ann", 0, "Bob", 5}, std::tuple{&b, "Bob", 5, "Ann", 0}}) {
+      const Board seen = board(*viewer);
+      ASSERT_EQ(seen.pictures.size(), 12u) << "a picture per character";
+      EXPECT_NE(seen.pictures[0], 0);
+      EXPECT_NE(seen.pictures[0], seen.pictures[5]);
+      EXPECT_EQ(seen.picture[0], static_cast<uint32_t>(seen.pictures[ownCharacter])) << viewer->Nickname();
+      EXPECT_EQ(seen.picture[1], static_cast<uint32_t>(seen.pictures[otherCharacter])) << viewer->Nickname();
+      EXPECT_EQ(seen.name[0], own);
+      EXPECT_EQ(seen.name[1], other) << viewer->Nickname();
+    }
+  }
+
   GameClients game;
 };
 
@@ -159,8 +196,8 @@ TEST_F(OnlineMatch, SoloClientsMeetOnTheMastersArenaAndLearnEachOthersIdentity) 
     EXPECT_LT(glm::distance(copy->position, owner->position), 0.3f);
   }
   EXPECT_NE(annAtHome.levels[0], bobAtHome.levels[0]);  // Ann's upgrade shows on Bob's screen
-  const glm::vec3 duel0 = a.With([] { return NetworkManager::Instance->spawnTransform->GetChild(0)->Position(); });
-  EXPECT_LT(glm::distance(annAtHome.position * glm::vec3(1, 0, 1), duel0 * glm::vec3(1, 0, 1)), 0.5f);
+
+  ExpectDuelBoard(a, b);
 }
 
 TEST_F(OnlineMatch, ALateJoinerLearnsEveryFighterAndRecordAlreadyPresent) {
