@@ -101,7 +101,9 @@ void AutoplayOnline::Think(GameManager& gm, Player& me) {
     return;
   }
   const bool shieldReady = me.isDefense;
-  const bool safe = Protected(me);
+  // Protected for a while yet: it stops closing in a little before the protection runs out.
+  const bool safe = (me.isImmortal && me.timeImmortal < Player::kSpawnProtection - protectionMargin) ||
+                    (me.isDefenseEffect && me.timeDefenseEffect < Player::kShieldDuration - protectionMargin);
 
   // The shield answers a swing close by, a crowd, or an effect on its way.
   int close = 0;
@@ -111,7 +113,7 @@ void AutoplayOnline::Think(GameManager& gm, Player& me) {
       ++close;
       swing = swing || f.player->isAttacking;
     }
-  if (!safe && shieldReady && (swing || close >= 2 || EffectComing(me))) Click(gm.defenseButton);
+  if (!Protected(me) && shieldReady && (swing || close >= 2 || EffectComing(me))) Click(gm.defenseButton);
 
   // The target: near, with little company, and open to a strike if any enemy is.
   bool anyOpen = false;
@@ -140,18 +142,22 @@ void AutoplayOnline::Think(GameManager& gm, Player& me) {
       OffFacing(body, target->at) < skillDegrees)
     Click(gm.attackButton1);
 
-  const bool bold = safe || shieldReady || me.isAttackWindReady;
-  if (bold || !target->open) {
+  // Bold only while nothing can hurt it or the shield can answer the first swing; a charged
+  // skill alone is cast from a distance, at whoever comes into its path.
+  const bool bold = safe || shieldReady;
+  if (bold || !target->open || me.isAttackWindReady) {
     if (!bold) {
-      // A protected target with no cover of its own: wait for it at a distance.
-      if (target->distance < keepAway) {
+      // Waits at a distance, facing the target: for its protection to run out, or (with the
+      // skill charged) for it to walk into the effect's path; backs off from a closer one.
+      const float hold = me.isAttackWindReady && target->open ? swingRadius : keepAway;
+      if (target->distance < hold) {
         Steer(gm, me, from + Flat(from - target->at), true);
         return;
       }
-      Steer(gm, me, target->at, false);  // face it, stand
+      Steer(gm, me, target->at, false);
       return;
     }
-    const float stopAt = me.isAttackWindReady && !safe ? skillReach * 0.7f : reach * 0.6f;
+    const float stopAt = reach * 0.6f;
     const glm::vec3 aim = target->distance > stopAt + cornerReached ? NextCorner(from, target->at) : target->at;
     Steer(gm, me, aim, target->distance > stopAt);
     return;

@@ -45,6 +45,7 @@ class AutoplayOnline : public Component {
   float aimDegrees = 14.0f;     // turns while the aim is further off to one side
   float runAimDegrees = 50.0f;  // runs only while the aim is roughly in front
   float cornerReached = 0.8f;   // a path corner this close counts as passed
+  float protectionMargin = 1.5f;  // seconds before its protection ends that it turns cautious
 
  protected:
   void OnUpdate() override;
