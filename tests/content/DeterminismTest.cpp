@@ -42,8 +42,8 @@ constexpr uint64_t kGoldenHash = 0x45963d39e028ce27ull;
 // announced change of play (a new kGoldenHash) and until the ARM64 value is measured again
 // (`bash scripts/cross-arm64.sh --bounded -- -R Determinism -V` prints it), ARM64 skips the
 // comparison with a notice; the two worlds must still agree.
-constexpr uint64_t kGoldenHashArm64 = 0xe9790132788cd2cdull;
-constexpr uint64_t kGoldenHashArm64MeasuredBeside = 0xbbe4836940e15177ull;
+constexpr uint64_t kGoldenHashArm64 = 0x943945f1fbfbf4a3ull;
+constexpr uint64_t kGoldenHashArm64MeasuredBeside = 0x45963d39e028ce27ull;
 #endif
 
 // FNV-1a over the values that make up the state of a match.
