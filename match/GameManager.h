@@ -54,6 +54,7 @@ class GameManager : public Component, public SceneSingleton<GameManager>, public
   Ref<NetworkView> networkView;  // found at creation; none offline
   Ref<CameraFollow> cameraFollow;
   Ref<Label> statusNetworkText;  // the big centre status label; its parent is the banner
+  float statusFontSize = 0;      // the banner label's own size (long lines are set smaller)
   Ref<Node> soloUI, deathmatchUI, battleRoyaleUI, ioUI;
   Ref<Node> offlineUI;
   std::vector<Ref<Player>> listPlayer;

@@ -184,7 +184,15 @@ void GameManager::UpdateOnline() {
 void GameManager::SetStatusText(const std::string& text) {
   Label* label = statusNetworkText.Get();
   if (!label) return;
-  if (label->Text() != text) label->SetText(text);
+  if (label->Text() != text) {
+    // The banner is sized for a word ("READY!"): a longer line ("SEARCHING FOR PLAYER [1/7]")
+    // is set smaller so that it stays on the banner's panel.
+    if (statusFontSize <= 0) statusFontSize = label->FontSize();
+    label->SetText(text);
+    label->SetFontSize(statusFontSize);
+    const float room = label->Rect().width - 40.0f, wide = label->PreferredSize().x;
+    if (wide > room && room > 0) label->SetFontSize(statusFontSize * room / wide);
+  }
   Show(label->GetNode()->Parent(), true);
 }
 

@@ -152,7 +152,7 @@ Node* OnlineArena::BuildArena(const std::string& mode, Layout layout, float size
 
 namespace {
 
-// Status and ping labels top left, the waiting box top centre, a frame round the mini-map.
+// Status and ping labels top left, the waiting box under them, a frame round the mini-map.
 void BuildOnlineInterface(GameManager& gm, ConnectAndJoinRandom& matchmaking) {
   Node* canvas = ui::MakeCanvas("OnlineCanvas", 5);
   Node* status = ui::Rect("NetworkStatus", canvas, Anchor::TopLeft, {40, 30}, {900, 50});
@@ -164,12 +164,13 @@ void BuildOnlineInterface(GameManager& gm, ConnectAndJoinRandom& matchmaking) {
   pingLabel->SetOutline({0, 0, 0, 0.8f}, 2.0f);
   ping->AddComponent<ShowPing>();
 
-  Node* box = ui::Rect("WaitingBox", canvas, Anchor::Top, {0, 40}, {560, 150});
+  // Below the status and ping, clear of the mode's board along the top and of the banner.
+  Node* box = ui::Rect("WaitingBox", canvas, Anchor::TopLeft, {40, 230}, {500, 150});
   ui::AddPanel(box, palette::kPanel, true, 30.0f);
-  ui::AddLabel(ui::Rect("Caption", box, Anchor::Top, {0, 12}, {540, 50}), "WAITING FOR PLAYERS", 36.0f,
+  ui::AddLabel(ui::Rect("Caption", box, Anchor::Top, {0, 12}, {480, 50}), "WAITING FOR PLAYERS", 36.0f,
                palette::kMuted);
   gm.timeSearchingText =
-      ui::AddLabel(ui::Rect("Time", box, Anchor::Bottom, {0, -14}, {540, 76}), "00:00", 64.0f, palette::kGold);
+      ui::AddLabel(ui::Rect("Time", box, Anchor::Bottom, {0, -14}, {480, 76}), "00:00", 64.0f, palette::kGold);
   box->SetActive(false);
 
   // The mini-map of the local fighter draws in the top right corner (its camera follows the

@@ -241,6 +241,16 @@ TEST_P(ScreenLayoutTest, OnlineSolo_TheBoardClearOfPauseAndMiniMap) {
         });
       },
       600));
+  // Still searching, after the fade-in: the waiting box and the banner's long line beside the board.
+  Seconds(3.0f);
+  c.MakeCurrent();
+  ASSERT_EQ(GameManager::Instance->statusGame, GameManager::StatusGame::SearchingForPlayer);
+  ASSERT_TRUE(Scene::Find("OnlineCanvas/WaitingBox")->ActiveInHierarchy());
+  Label* banner = GameManager::Instance->statusNetworkText.Get();
+  ASSERT_TRUE(banner && banner->GetNode()->ActiveInHierarchy());
+  EXPECT_EQ(banner->Text().rfind("SEARCHING FOR PLAYER", 0), 0u) << banner->Text();
+  EXPECT_LE(banner->PreferredSize().x, banner->Rect().width) << "the line stays on the banner's panel";
+  ExpectNoOverlap({{"OnlineCanvas/MiniMapFrame/", "OnlineCanvas/MiniMapFrame/"}});
   c.With([] {
     GameManager::Instance->maxTimeWaitingForPlayer = 1;
     GameManager::Instance->extraTimeWaiting = 0;
