@@ -34,6 +34,8 @@ class Player;
 
 class AutoplayBrain : public Component {
  public:
+  // Presses or lets go of an on-screen control as a finger would; *held remembers which.
+  static void Hold(Node* control, bool pressed, bool* held);
   // Set by the program from `--autoplay`; the offline scene adds a brain when it is on.
   static inline bool enabled = false;
 
@@ -115,7 +117,6 @@ class AutoplayBrain : public Component {
   void Steer(GameManager& gm, Player& me, const glm::vec3& aim, bool run, float runDegrees);
   bool FindHealthPack(const glm::vec3& from, glm::vec3* at) const;
   bool FindPortal(const glm::vec3& from, glm::vec3* at) const;
-  void Hold(Node* control, bool pressed, bool* held);
   void ReleaseAll();
   static void Click(Node* button);
 

@@ -190,29 +190,17 @@ void AutoplayOnline::Steer(GameManager& gm, Player& me, const glm::vec3& aim, bo
   const bool onRight = glm::dot(Flat(aim - body->Position()), Flat(body->Right())) > 0;
   // Let go of one turn control before pressing the other: releasing either one stops turning.
   const bool turnRight = off > aimDegrees && onRight, turnLeft = off > aimDegrees && !onRight;
-  if (!turnRight) Hold(gm.rotateRightButton.Get(), false, &right_);
-  if (!turnLeft) Hold(gm.rotateLeftButton.Get(), false, &left_);
-  Hold(gm.rotateRightButton.Get(), turnRight, &right_);
-  Hold(gm.rotateLeftButton.Get(), turnLeft, &left_);
-  Hold(gm.runButton.Get(), run && off < runAimDegrees, &run_);
-}
-
-void AutoplayOnline::Hold(Node* control, bool pressed, bool* held) {
-  if (pressed == *held) return;
-  *held = pressed;
-  PointerEvents* events = control ? control->GetComponent<PointerEvents>() : nullptr;
-  if (!events) return;
-  const PointerEventData e;
-  if (pressed)
-    events->PointerDown(e);
-  else
-    events->PointerUp(e);
+  if (!turnRight) AutoplayBrain::Hold(gm.rotateRightButton.Get(), false, &right_);
+  if (!turnLeft) AutoplayBrain::Hold(gm.rotateLeftButton.Get(), false, &left_);
+  AutoplayBrain::Hold(gm.rotateRightButton.Get(), turnRight, &right_);
+  AutoplayBrain::Hold(gm.rotateLeftButton.Get(), turnLeft, &left_);
+  AutoplayBrain::Hold(gm.runButton.Get(), run && off < runAimDegrees, &run_);
 }
 
 void AutoplayOnline::ReleaseAll(GameManager& gm) {
-  Hold(gm.runButton.Get(), false, &run_);
-  Hold(gm.rotateLeftButton.Get(), false, &left_);
-  Hold(gm.rotateRightButton.Get(), false, &right_);
+  AutoplayBrain::Hold(gm.runButton.Get(), false, &run_);
+  AutoplayBrain::Hold(gm.rotateLeftButton.Get(), false, &left_);
+  AutoplayBrain::Hold(gm.rotateRightButton.Get(), false, &right_);
 }
 
 }  // namespace arena

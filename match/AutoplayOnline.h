@@ -63,7 +63,6 @@ class AutoplayOnline : public Component {
   void ReadResult(GameManager& gm);
   glm::vec3 NextCorner(const glm::vec3& from, const glm::vec3& goal);
   void Steer(GameManager& gm, Player& me, const glm::vec3& aim, bool run);
-  void Hold(Node* control, bool pressed, bool* held);
   void ReleaseAll(GameManager& gm);
 
   bool playing_ = false;  // this brain plays the fighter (online)

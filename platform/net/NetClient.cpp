@@ -11,6 +11,19 @@ namespace {
 // Between two reconnect attempts after a drop.
 constexpr uint64_t kReconnectRetryMs = 1000;
 
+// The object a relayed instantiation describes, owned by its sender.
+NetObject ObjectOf(InstantiateBody& body, ActorNr sender) {
+  NetObject obj;
+  obj.viewIds = std::move(body.viewIds);
+  obj.owner = sender;
+  obj.templateName = std::move(body.templateName);
+  obj.position = body.position;
+  obj.rotation = body.rotation;
+  obj.group = body.group;
+  obj.data = std::move(body.data);
+  return obj;
+}
+
 uint64_t SteadyMs() {
   using namespace std::chrono;
   return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -438,15 +451,7 @@ void NetClient::On(MsgInstantiated& m) {
   for (ViewId id : ids) {
     if (views_.count(id)) return void(Reject());  // a duplicate can only be a stale copy: keep ours
   }
-  NetObject obj;
-  obj.viewIds = std::move(m.body.viewIds);
-  obj.owner = m.sender;
-  obj.templateName = std::move(m.body.templateName);
-  obj.position = m.body.position;
-  obj.rotation = m.body.rotation;
-  obj.group = m.body.group;
-  obj.data = std::move(m.body.data);
-  AddObject(std::move(obj));
+  AddObject(ObjectOf(m.body, m.sender));
 }
 
 // From the master only, with ids of any actor's range (the creator may have left since), each
@@ -459,14 +464,7 @@ void NetClient::On(MsgRoomObjectInstantiated& m) {
         std::find(ids.begin(), ids.begin() + ptrdiff_t(i), ids[i]) != ids.begin() + ptrdiff_t(i))
       return void(Reject());
   }
-  NetObject obj;
-  obj.viewIds = std::move(m.body.viewIds);
-  obj.owner = m.sender;
-  obj.templateName = std::move(m.body.templateName);
-  obj.position = m.body.position;
-  obj.rotation = m.body.rotation;
-  obj.group = m.body.group;
-  obj.data = std::move(m.body.data);
+  NetObject obj = ObjectOf(m.body, m.sender);
   obj.roomObject = true;
   AddObject(std::move(obj));
 }
