@@ -27,7 +27,6 @@ constexpr int kLevelHeader = 1;
 constexpr int kSurvivalHeader = 2;
 constexpr int kFirstObjectivePanel = 3;
 constexpr int kSurvivalPanel = 7;
-constexpr int kProtectPanel = 5;
 
 void Show(Node* n, bool shown) {
   if (n) n->SetActive(shown);

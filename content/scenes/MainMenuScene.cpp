@@ -108,8 +108,6 @@ void BuildStage(MainMenu* menu) {
 
 void OnClick(Button* button, std::function<void()> action) { button->onClick.AddListener(std::move(action)); }
 
-Label* LabelOf(Node* node) { return node->GetComponentInChildren<Label>(true); }
-
 void BuildProfile(MainMenu* menu, Node* canvas) {
   Node* profile = Rect("Profile", canvas, Anchor::TopLeft, {30, 24}, {560, 130});
   AddPanel(profile, pal::kPanel, true, 32);

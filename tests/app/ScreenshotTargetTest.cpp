@@ -36,7 +36,9 @@ TEST(ScreenshotTarget, RefusedBeforeTheRunWhenThePictureCannotBeWritten) {
     o.headless = c.headless;
     std::string error;
     EXPECT_EQ(CheckScreenshotTarget(o, &error), c.ok);
-    if (!c.ok) EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
   }
   EXPECT_FALSE(fs::exists(dir / "a.png")) << "checking writes nothing";
   fs::remove_all(dir);

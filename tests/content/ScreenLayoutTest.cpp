@@ -144,10 +144,11 @@ void ExpectNoOverlap(const std::vector<Pair>& byDesign) {
     const UiRect& r = pieces[i].rect;
     EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= w + 0.5f && r.y + r.height <= h + 0.5f)
         << Describe(pieces[i]) << " leaves the " << w << "x" << h << " view";
-    if (pieces[i].touch)
+    if (pieces[i].touch) {
       EXPECT_TRUE(r.x >= in.left - 0.5f && r.y >= in.top - 0.5f && r.x + r.width <= w - in.right + 0.5f &&
                   r.y + r.height <= h - in.bottom + 0.5f)
           << Describe(pieces[i]) << " takes touches under the notch";
+    }
     for (size_t j = i + 1; j < pieces.size(); ++j) {
       // Shared edges and anti-aliasing slivers are not overlaps.
       bool overlap = false;

@@ -66,7 +66,9 @@ TEST_F(GameManagerTest, OnlineStart_ShowsOnlyTheStoredModesInterface) {
     GameManager* gm = BuildOnline(uis);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(uis[i]->ActiveSelf(), c.shown < 0 || i == c.shown) << c.typeGame << i;
     EXPECT_EQ(static_cast<bool>(gm->mainUI), c.shown >= 0);
-    if (c.shown >= 0) EXPECT_EQ(gm->mainUI.Get(), uis[c.shown]);
+    if (c.shown >= 0) {
+      EXPECT_EQ(gm->mainUI.Get(), uis[c.shown]);
+    }
     Scene::DestroyEverything();
   }
 }

@@ -71,7 +71,9 @@ TEST_F(PagesTest, Campaign_WithNoProgressOpensOnTheFirstStageWithEverythingLocke
     const std::string entry = std::string(kCampaign) + "Chapters/Content/Chapter" + std::to_string(ch);
     EXPECT_EQ(Interactable(entry), ch == 0) << ch;
     EXPECT_EQ(Active((entry + "/Highlight").c_str()), ch == 0);
-    if (ch > 0) EXPECT_FLOAT_EQ(Tint(entry + "/Picture").r, 100.0f / 255.0f);
+    if (ch > 0) {
+      EXPECT_FLOAT_EQ(Tint(entry + "/Picture").r, 100.0f / 255.0f);
+    }
     EXPECT_FLOAT_EQ(Width(entry + "/Picture/Bar"), 0);
     EXPECT_EQ(Text((entry + "/Picture/Percent").c_str()), "0%");
   }
@@ -166,8 +168,12 @@ TEST_F(PagesTest, League_HidesOpponentsNotYetReached) {
       EXPECT_EQ(Active((entry + "/Highlight").c_str()), i == c.round);
       EXPECT_EQ(Active((entry + "/Beaten").c_str()), i < c.round);
       const glm::vec4 tint = Tint(entry + "/Picture");
-      if (i == c.round) EXPECT_EQ(tint, kWhite);
-      if (i < c.round) EXPECT_FLOAT_EQ(tint.r, 100.0f / 255.0f);
+      if (i == c.round) {
+        EXPECT_EQ(tint, kWhite);
+      }
+      if (i < c.round) {
+        EXPECT_FLOAT_EQ(tint.r, 100.0f / 255.0f);
+      }
       if (i > c.round) {
         EXPECT_EQ(tint, glm::vec4(0, 0, 0, 1));
         EXPECT_EQ(Text((entry + "/Picture/TitleBar").c_str()), "???????");

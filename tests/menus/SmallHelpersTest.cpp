@@ -30,7 +30,9 @@ TEST_F(MenuTest, NameEntry_AcceptsThreeToTwelveCharacters) {
     EXPECT_EQ(Active("Canvas/NamePlayerPanel"), !c.accepted) << c.name;
     EXPECT_EQ(Prefs::GetString("NamePlayer"), c.accepted ? c.name : "") << c.name;
     EXPECT_EQ(Prefs::GetString("FirstPlayername"), c.accepted ? "OK" : "");
-    if (c.accepted) EXPECT_EQ(Text("Canvas/Profile/Name"), c.name);
+    if (c.accepted) {
+      EXPECT_EQ(Text("Canvas/Profile/Name"), c.name);
+    }
   }
 }
 

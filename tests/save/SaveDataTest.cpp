@@ -63,9 +63,15 @@ TEST_F(SaveTest, GuardsAreIndependent) {
     SaveData::SeedMainMenu();
     EXPECT_EQ(Prefs::GetInt(c.keptKey), c.keptValue) << c.presentFlag;
     // The other two parts are seeded.
-    if (std::string(c.keptKey) != "Money") EXPECT_EQ(Prefs::GetInt("Money"), 7500);
-    if (std::string(c.keptKey) != "Gem") EXPECT_EQ(Prefs::GetInt("Gem"), 50);
-    if (std::string(c.keptKey) != "Elo") EXPECT_EQ(Prefs::GetInt("Elo"), 1000);
+    if (std::string(c.keptKey) != "Money") {
+      EXPECT_EQ(Prefs::GetInt("Money"), 7500);
+    }
+    if (std::string(c.keptKey) != "Gem") {
+      EXPECT_EQ(Prefs::GetInt("Gem"), 50);
+    }
+    if (std::string(c.keptKey) != "Elo") {
+      EXPECT_EQ(Prefs::GetInt("Elo"), 1000);
+    }
   }
   // A store with the money flag but no Elo flag gets its ratings and mode too.
   Prefs::DeleteAll();

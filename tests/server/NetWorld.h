@@ -24,6 +24,7 @@ class TestView : public NetViewBinding {
   TestView(TestPeer& peer, ViewId id) : peer_(peer), id_(id) {}
   void OnNetCall(const NetCallInfo& call) override;
   bool HasObserved() const override { return observed; }
+  ViewId Id() const { return id_; }
   void OnNetWriteState(NetStateStream& s) override {
     s.SendNext(Vec3{stateValue, 0, 0});
     s.SendNext(Quat{0, 0, 0, 1});

@@ -27,7 +27,7 @@ inline std::vector<uint8_t> ForgedConnect(uint32_t connectId, uint32_t data = 0)
   std::vector<uint8_t> d;
   PutBE16(d, 0x8000 | ENET_PROTOCOL_MAXIMUM_PEER_ID);  // sent-time flag, no peer yet
   PutBE16(d, 0x1234);
-  d.push_back(ENET_PROTOCOL_COMMAND_CONNECT | ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE);
+  d.push_back(uint8_t(ENET_PROTOCOL_COMMAND_CONNECT) | uint8_t(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE));
   d.push_back(0xFF);
   PutBE16(d, 1);
   PutBE16(d, 0);  // outgoing peer id

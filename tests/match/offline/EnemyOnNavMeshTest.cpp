@@ -102,11 +102,16 @@ TEST_F(EnemyOnNavMeshTest, Bosses_EachSkillTimelineRunsToItsEnd) {
       if (boss->status != Enemy::Status::Skill) left = true;
     }
     EXPECT_TRUE(left) << "back to the state machine";
-    if (skill && boss->type != Enemy::Type::Boss5) EXPECT_TRUE(effectShown);
-    if (boss->type == Enemy::Type::Boss5) EXPECT_FALSE(boss->goSkill) << "the drop is removed after 1.9 s";
+    if (skill && boss->type != Enemy::Type::Boss5) {
+      EXPECT_TRUE(effectShown);
+    }
+    if (boss->type == Enemy::Type::Boss5) {
+      EXPECT_FALSE(boss->goSkill) << "the drop is removed after 1.9 s";
+    }
     const bool ornament = boss->type == Enemy::Type::Boss5 || boss->type == Enemy::Type::Boss6;
-    if (Node* effect = node->GetChild(4); effect && skill && !ornament)
+    if (Node* effect = node->GetChild(4); effect && skill && !ornament) {
       EXPECT_FALSE(effect->ActiveSelf()) << "the effect hides again";
+    }
     Destroy(node);
     Frames(1);
   }

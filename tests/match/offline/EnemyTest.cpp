@@ -44,8 +44,7 @@ TEST_F(EnemyTest, SetUp_StrengthByLevelOrSurvivalWave) {
 
 // Swing moments of an enemy next to the fighter over `seconds`, closing the box after each
 // as the fighter does when it is struck.
-std::vector<float> SwingTimes(OfflineWorldTest& t, Enemy* e, float seconds, float frame,
-                              const std::function<void(float)>& each = {}) {
+std::vector<float> SwingTimes(Enemy* e, float seconds, float frame, const std::function<void(float)>& each = {}) {
   std::vector<float> swings;
   const int frames = static_cast<int>(seconds / frame);
   for (int i = 1; i <= frames; ++i) {
@@ -66,7 +65,7 @@ TEST_F(EnemyTest, Attack_FirstSwingOnTheFirstFrameInReachThenEveryInterval) {
   for (Type type : {Type::Zombie, Type::Boss2}) {
     Enemy* e = MakeEnemy(type, {0, 0, 0});
     const float interval = type == Type::Zombie ? 2.0f : 1.0f;
-    const auto swings = SwingTimes(*this, e, 4.5f, kFrame);
+    const auto swings = SwingTimes(e, 4.5f, kFrame);
     ASSERT_GE(swings.size(), 3u);
     EXPECT_NEAR(swings[0], kFrame, 1e-4) << "first frame in reach";
     for (size_t i = 1; i < swings.size(); ++i) {
@@ -84,12 +83,14 @@ TEST_F(EnemyTest, Hit_StunsWhileTheHitStatePlays_ResistanceTakesDamageWithoutIt)
   Enemy* e = MakeEnemy(Type::Zombie, {0, 0, 0});
   Animator* a = e->GetComponent<Animator>();
   bool sawStun = false;
-  const auto swings = SwingTimes(*this, e, 3.0f, kFrame, [&](float now) {
+  const auto swings = SwingTimes(e, 3.0f, kFrame, [&](float now) {
     if (now > 1.9f && now < 1.9f + kFrame / 2) e->TakeHit(10);
     if (a->CurrentStateName(1) == "Hit") {
       sawStun = true;
       // The hit reaction shows from the next frame: the enemy stands idle and holds its swing.
-      if (e->isHitAnimation) EXPECT_EQ(e->status, Status::Idle);
+      if (e->isHitAnimation) {
+        EXPECT_EQ(e->status, Status::Idle);
+      }
     }
   });
   EXPECT_TRUE(sawStun);
@@ -152,7 +153,9 @@ TEST_F(EnemyTest, Besieging_TargetsItsObjectUntilTheFighterIsNearOrTheObjectFall
     Node* expected = c.expectedObject < 0 ? fighter->GetNode() : objects[c.expectedObject];
     EXPECT_EQ(e->target.Get(), expected) << c.name;
     EXPECT_FLOAT_EQ(e->distanceAttack, c.reach) << c.name;
-    if (c.expectedObject >= 0) EXPECT_EQ(e->protectObject.Get(), gm->listProtectObject[c.expectedObject].Get());
+    if (c.expectedObject >= 0) {
+      EXPECT_EQ(e->protectObject.Get(), gm->listProtectObject[c.expectedObject].Get());
+    }
     Destroy(e->GetNode());
     Frames(1);
   }

@@ -179,7 +179,9 @@ TEST_F(MapBuilderTest, LevelTable_SizesAndLaysOutEachObjective) {
         EXPECT_EQ(Text({6, 1, 1, 1}), TwoDigits(c.shownObjects));
         break;
     }
-    if (type != 3) EXPECT_EQ(portals, 0);
+    if (type != 3) {
+      EXPECT_EQ(portals, 0);
+    }
     Scene::DestroyEverything();
     SetUp();
   }

@@ -39,7 +39,7 @@ struct AutomationTest : UiTest {
     run->onPointerDown.AddListener([this](const PointerEventData&) { log.push_back("down"); });
     run->onPointerUp.AddListener([this](const PointerEventData&) { log.push_back("up"); });
     run->onDrag.AddListener(
-        [this, run](const PointerEventData& e) { run->GetComponent<RectTransform>()->SetScreenPosition(e.position); });
+        [run](const PointerEventData& e) { run->GetComponent<RectTransform>()->SetScreenPosition(e.position); });
     Node* name = MakeRect(canvas, "Name", 1000, 300, 500, 80);
     name->AddComponent<Image>();
     auto* field = name->AddComponent<InputField>();
