@@ -32,28 +32,31 @@ void Caption(Node* parent, const char* text, float size) {
   l->SetOutline({0, 0, 0, 0.8f}, 3.0f);
 }
 
-// A round control: child 0 its caption; for the cool-down buttons child 1 the fill (a radial
-// image) whose child 0 is the ready ring.
+// A round control. Without a fill, child 0 is its caption. The cool-down buttons keep their
+// fill (a radial image) at child 1, its child 0 the ready star; child 0 is then an empty slot
+// and the caption comes last, so that it draws over the fill and reads as clearly as on the
+// other buttons whatever lies behind the button.
 Node* RoundControl(const char* name, Node* parent, glm::vec2 anchor, glm::vec2 position, float diameter,
                    const char* text, glm::vec4 color, bool withFill) {
   Node* n = ControlRect(name, parent, anchor, position, {diameter, diameter});
   Disc(n, {color.r * 0.45f, color.g * 0.45f, color.b * 0.45f, 0.75f});
-  Caption(n, text, diameter * 0.2f);
-  if (withFill) {
-    Node* fill = ControlRect("Fill", n, {0.5f, 0.5f}, {0, 0}, {diameter, diameter});
-    Image* image = Disc(fill, {color.r, color.g, color.b, 0.55f});
-    image->SetType(Image::Type::Filled);
-    image->SetFillMethod(Image::FillMethod::Radial);
-    image->SetRaycastTarget(false);
-    Node* ready = ControlRect("Ready", fill, {1, 0}, {0, 0}, {diameter * 0.34f, diameter * 0.34f});
-    auto* star = ready->AddComponent<Image>();
-    star->SetIcon(IconAtlas::Icon::Star);
-    star->SetColor({1.0f, 0.9f, 0.3f, 1.0f});
-    star->SetRaycastTarget(false);
-    ready->SetActive(false);  // shown when the charge is complete
-    // The caption stays on top of the fill.
-    n->GetChild(0)->SetSiblingIndex(0);
+  if (!withFill) {
+    Caption(n, text, diameter * 0.2f);
+    return n;
   }
+  ControlRect("Slot", n, {0.5f, 0.5f}, {0, 0}, {1, 1});
+  Node* fill = ControlRect("Fill", n, {0.5f, 0.5f}, {0, 0}, {diameter, diameter});
+  Image* image = Disc(fill, {color.r, color.g, color.b, 0.55f});
+  image->SetType(Image::Type::Filled);
+  image->SetFillMethod(Image::FillMethod::Radial);
+  image->SetRaycastTarget(false);
+  Node* ready = ControlRect("Ready", fill, {1, 0}, {0, 0}, {diameter * 0.34f, diameter * 0.34f});
+  auto* star = ready->AddComponent<Image>();
+  star->SetIcon(IconAtlas::Icon::Star);
+  star->SetColor({1.0f, 0.9f, 0.3f, 1.0f});
+  star->SetRaycastTarget(false);
+  ready->SetActive(false);  // shown when the charge is complete
+  Caption(n, text, diameter * 0.2f);
   return n;
 }
 

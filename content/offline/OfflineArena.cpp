@@ -235,9 +235,10 @@ Node* Prop(Node* group, const std::string& name, SupportProp::Type type, const g
   Node* model = Node::Create("Model", n);
   if (type == SupportProp::Type::HP) {
     OfflineParts::Part(model, "Kit", Shape::Box, {1.0f, 0.7f, 0.7f}, {0, 0.45f, 0}, {0.95f, 0.95f, 0.95f, 1});
-    OfflineParts::Part(model, "CrossA", Shape::Box, {0.6f, 0.18f, 0.72f}, {0, 0.45f, 0.01f}, {0.9f, 0.1f, 0.1f, 1}, {},
+    // The cross stands 2 cm proud of both faces of the kit: level with one, it would flicker.
+    OfflineParts::Part(model, "CrossA", Shape::Box, {0.6f, 0.18f, 0.74f}, {0, 0.45f, 0}, {0.9f, 0.1f, 0.1f, 1}, {},
                        {0.5f, 0.0f, 0.0f});
-    OfflineParts::Part(model, "CrossB", Shape::Box, {0.18f, 0.5f, 0.72f}, {0, 0.45f, 0.01f}, {0.9f, 0.1f, 0.1f, 1}, {},
+    OfflineParts::Part(model, "CrossB", Shape::Box, {0.18f, 0.5f, 0.74f}, {0, 0.45f, 0}, {0.9f, 0.1f, 0.1f, 1}, {},
                        {0.5f, 0.0f, 0.0f});
   } else {
     OfflineParts::Part(model, "Crate", Shape::Box, {1.2f, 0.8f, 0.8f}, {0, 0.4f, 0}, {0.35f, 0.4f, 0.2f, 1});

@@ -3,7 +3,9 @@
 #include "RealScene.h"
 #include "fighters/Player.h"
 #include "platform/core/Screen.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "save/TouchLayout.h"
 
@@ -33,6 +35,26 @@ TEST_F(TouchControlsTest, Layouts_ButtonsByDefaultTheStickWhenChosen) {
     for (const char* button : {"FighterControls/Attack1", "FighterControls/Attack2", "FighterControls/Defense"})
       EXPECT_TRUE(Scene::Find(button)->ActiveInHierarchy()) << button;
   }
+}
+
+// The interface draws in tree order, so the caption of each thumb control must come after
+// the control's other pictures (its disc, the recharge fill, the ready star): otherwise the
+// fill tints it and a bright thing behind the button (a health pack) washes it out.
+TEST_F(TouchControlsTest, Captions_DrawOverEverythingElseOfTheirControl) {
+  StartLevel(0);
+  for (const char* path : {"FighterControls/Attack1", "FighterControls/Attack2", "FighterControls/Defense",
+                           "FighterControls/Run", "FighterControls/RotateLeft", "FighterControls/RotateRight"}) {
+    SCOPED_TRACE(path);
+    Node* control = Scene::Find(path);
+    ASSERT_NE(control, nullptr);
+    const std::vector<Graphic*> drawn = control->GetComponentsInChildren<Graphic>(true);
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_NE(dynamic_cast<Label*>(drawn.back()), nullptr) << drawn.back()->GetNode()->Name() << " draws last";
+  }
+  // The fighter's cool-down still finds the fill and its star where it always did.
+  Node* fill = Scene::Find("FighterControls/Attack1")->GetChild(1);
+  EXPECT_EQ(fill->Name(), "Fill");
+  EXPECT_EQ(fill->GetChild(0)->Name(), "Ready");
 }
 
 TEST_F(TouchControlsTest, Stick_ForwardRunsSidewaysTurnsCentredStops) {
