@@ -263,7 +263,9 @@ class GameManager : public Component, public SceneSingleton<GameManager>, public
   void UpdateSearching();
   void UpdateStart();
   void UpdatePlaying();
-  void SetStatusText(const std::string& text);
+  // Shows the banner with text, set smaller when it would run off the panel; the size is
+  // that of longestForm when given (a line whose tail animates keeps one size).
+  void SetStatusText(const std::string& text, const std::string& longestForm = "");
   void HideStatusBanner();
   void ShowWaitingBox(bool shown);
   void PaceBotWhileSearching(bool battleRoyale, bool solo, float dt);

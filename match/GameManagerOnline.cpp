@@ -76,6 +76,9 @@ int HighestIdPlayer(const std::vector<Player*>& all) {
 
 // ---------------------------------------------------------------- small helpers
 
+// Three dots a second, "" to " . . ."; kLongestDotsAt falls on the longest of them.
+constexpr float kLongestDotsAt = 1.0f;
+
 std::string GameManager::ConnectingDots(float secondsSinceLoad) {
   const int n = static_cast<int>(std::fmod(3.0f * std::max(0.0f, secondsSinceLoad), 4.0f));
   std::string dots;
@@ -181,16 +184,18 @@ void GameManager::UpdateOnline() {
   }
 }
 
-void GameManager::SetStatusText(const std::string& text) {
+void GameManager::SetStatusText(const std::string& text, const std::string& longestForm) {
   Label* label = statusNetworkText.Get();
   if (!label) return;
   if (label->Text() != text) {
     // The banner is sized for a word ("READY!"): a longer line ("SEARCHING FOR PLAYER [1/7]")
-    // is set smaller so that it stays on the banner's panel.
+    // is set smaller so that it stays on the banner's panel. The size comes from the line's
+    // longest form, so that it holds still while the waiting dots come and go.
     if (statusFontSize <= 0) statusFontSize = label->FontSize();
-    label->SetText(text);
     label->SetFontSize(statusFontSize);
+    label->SetText(longestForm.size() > text.size() ? longestForm : text);
     const float room = label->Rect().width - 40.0f, wide = label->PreferredSize().x;
+    label->SetText(text);
     if (wide > room && room > 0) label->SetFontSize(statusFontSize * room / wide);
   }
   Show(label->GetNode()->Parent(), true);
@@ -221,8 +226,8 @@ void GameManager::UpdateSearching() {
     if (label->Text() != text) label->SetText(text);
   }
   const int counted = onlineLink ? onlineLink->CountPlayer() : 0;
-  SetStatusText("SEARCHING FOR PLAYER [" + std::to_string(counted) + "/" + std::to_string(SizeRoom()) + "]" +
-                GetConnectingDots());
+  const std::string line = "SEARCHING FOR PLAYER [" + std::to_string(counted) + "/" + std::to_string(SizeRoom()) + "]";
+  SetStatusText(line + GetConnectingDots(), line + ConnectingDots(kLongestDotsAt));
   if (mode == Mode::BattleRoyale) {
     timeHandleSearching += dt;
     if (timeHandleSearching > kRulePeriod) {

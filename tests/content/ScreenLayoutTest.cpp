@@ -252,6 +252,18 @@ TEST_P(ScreenLayoutTest, OnlineSolo_TheBoardClearOfPauseAndMiniMap) {
   EXPECT_EQ(banner->Text().rfind("SEARCHING FOR PLAYER", 0), 0u) << banner->Text();
   EXPECT_LE(banner->PreferredSize().x, banner->Rect().width) << "the line stays on the banner's panel";
   ExpectNoOverlap({{"OnlineCanvas/MiniMapFrame/", "OnlineCanvas/MiniMapFrame/"}});
+  // The waiting dots come and go three times a second; the line keeps one size through a
+  // whole cycle and stays on the panel at its longest.
+  const float size = banner->FontSize();
+  std::set<std::string> forms;
+  for (int frame = 0; frame < 90; ++frame) {
+    game.Step(1);
+    c.MakeCurrent();
+    forms.insert(banner->Text());
+    EXPECT_FLOAT_EQ(banner->FontSize(), size) << banner->Text();
+    EXPECT_LE(banner->PreferredSize().x, banner->Rect().width) << banner->Text();
+  }
+  EXPECT_EQ(forms.size(), 4u) << "no dots to three";
   c.With([] {
     GameManager::Instance->maxTimeWaitingForPlayer = 1;
     GameManager::Instance->extraTimeWaiting = 0;
