@@ -20,6 +20,7 @@
 #include "platform/core/TreeDump.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
+#include "save/SaveData.h"
 #include "settings/QualityProbe.h"
 
 using namespace arena;
@@ -81,6 +82,7 @@ int Run(const Options& options) {
     engine.AddService(&script);
   }
 
+  SaveData::SeedFirstRun();  // a game started straight in a match has them too
   engine.LoadSceneNow(options.scene);
   Engine::RunOptions run;
   run.fixedDelta = options.headless || options.frameTimeGiven ? options.frameTime : -1.0f;

@@ -45,6 +45,10 @@ void SaveData::WriteBaseRatings() {
 void SaveData::SeedMainMenu() {
   Prefs::SetInt(PrefsKeys::Score1, 0);
   Prefs::SetInt(PrefsKeys::Score2, 0);
+  SeedFirstRun();
+}
+
+void SaveData::SeedFirstRun() {
   if (Prefs::GetString(PrefsKeys::FirstElo).empty()) {
     Prefs::SetString(PrefsKeys::TypeGame, "BattleRoyale");
     Prefs::SetInt(PrefsKeys::Elo, 1000);

@@ -16,11 +16,13 @@ class SaveData {
   // The base ratings every character starts with; each row sums to 24.
   static const BaseRatings& BaseRatingsOf(int characterId);
 
-  // Run every time the main menu is created: resets the two score keys, seeds the profile,
-  // mode and base ratings, money and gems under their own first-run flags (a store that
-  // has some flags but not others is completed without touching what is there), and marks
-  // character 0 as owned.
+  // Run every time the main menu is created: resets the two score keys, then SeedFirstRun.
   static void SeedMainMenu();
+  // The first-run defaults, whatever scene the game starts in: seeds the profile, mode and
+  // base ratings, money and gems under their own first-run flags (a store that has some
+  // flags but not others is completed without touching what is there), and marks character
+  // 0 as owned. A store that has them all is left as it is.
+  static void SeedFirstRun();
   // Writes the base-rating table (for each character: weapon, jump, speed).
   static void WriteBaseRatings();
 

@@ -10,6 +10,14 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$arena" --bogus >/dev/null 2>&1; [ $? -eq 2 ] || fail "an unknown flag exits 2"
 "$arena" --help | grep -q -- "--headless" || fail "--help lists the flags"
 
+# A game started straight in a match, skipping the menu, has the first-run defaults too.
+"$arena" --headless --scene GameplayOffline --seconds 1 --data-dir "$dir/m" --quiet || fail "a match started at once exits 0"
+dump="$("$arena" --prefs-dump --data-dir "$dir/m")"
+for want in '{"key":"Elo","type":"int","value":1000}' '{"key":"Money","type":"int","value":7500}' \
+            '{"key":"Character0Weapon","type":"int","value":8}'; do
+  echo "$dump" | grep -qxF "$want" || fail "a match started at once has $want: $dump"
+done
+
 cat > "$dir/good.script" <<'SCRIPT'
 expect-scene Splash
 set-pref Money int 7500
