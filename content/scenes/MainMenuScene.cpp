@@ -7,6 +7,7 @@
 #include "content/ads/AdsContent.h"
 #include "content/characters/CharacterModels.h"
 #include "content/characters/PortraitStudio.h"
+#include "content/fighters/FighterAnimation.h"
 #include "content/menus/GameDatabase.h"
 #include "content/menus/ProgressionPages.h"
 #include "content/scenes/CharacterScreenContent.h"
@@ -17,6 +18,7 @@
 #include "menus/CreatorPlayername.h"
 #include "menus/MainMenu.h"
 #include "menus/UIPanel.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -95,6 +97,9 @@ void BuildStage(MainMenu* menu) {
     Node* slot = Node::Create("Character" + std::to_string(id), characters);
     slot->SetEulerAngles({0, 180.0f, 0});  // facing the camera
     CharacterModel(id, slot);
+    // At rest as in a match (the weapon raised, breathing), not in the rig's straight-armed
+    // pose, where the weapon points at the camera and a long haft shows only its end.
+    slot->AddComponent<Animator>(FighterAnimation::Controller(id));
     slot->SetActive(false);
     menu->listCharacterGO.push_back(slot);
   }
