@@ -16,6 +16,7 @@
 
 namespace arena {
 
+class Canvas;
 class CanvasGroup;
 class Player;
 
@@ -39,6 +40,7 @@ class OverheadFade : public Component {
  private:
   CanvasGroup* Group();
   Ref<CanvasGroup> group_;
+  Ref<Canvas> board_;
   Ref<Player> owner_;  // the fighter carrying the board, if any
   bool ownerLooked_ = false;
   float clear_ = 1.0f;

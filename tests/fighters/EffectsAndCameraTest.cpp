@@ -1,6 +1,9 @@
 // Skill effects, the tornado pool and the follow camera in small match scenes.
 #include "fighters/ExplosionEffect.h"
 #include "fighters/FrontMover.h"
+#include "fighters/ScreenFraming.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "tests/fighters/FighterScene.h"
 
 namespace arena::test {
@@ -161,6 +164,60 @@ TEST_F(FighterScene, Camera_ZoomOutReachesTheWideViewInOneSecond) {
   EXPECT_LT(camera->FieldOfView(), camera->maxFOV);
   RunUntil(Now() + 0.6f);
   EXPECT_NEAR(camera->FieldOfView(), camera->maxFOV, 1e-3f);
+}
+
+// An overhead board faces the camera, so its box on screen is the box of its four corners as the
+// canvas places them, worked out from its centre alone; behind the camera it has none.
+TEST(ScreenFramingBoards, ABoardFacingTheCameraIsBoxedAsItsFourCornersAre) {
+  Engine engine;
+  Node* eye = Node::Create("Eye");
+  auto* camera = eye->AddComponent<Camera>();
+  Node* board = Node::Create("Board");
+  auto* canvas = board->AddComponent<Canvas>();
+  canvas->SetWorldSpace({600, 150}, 0.004f);
+  canvas->SetFacesCamera(true);
+  struct Case {
+    const char* what;
+    bool orthographic;
+    glm::vec3 eyeAt, eyeTurn, boardAt;
+    float boardScale;
+  };
+  const Case cases[] = {
+      {"straight ahead", false, {0, 0, 0}, {0, 0, 0}, {0, 0, 8}, 1.0f},
+      {"off to the side and up, from a tilted camera", false, {2, 5, -3}, {25, -30, 0}, {-4, 2, 9}, 1.0f},
+      {"scaled, near the edge", false, {0, 1.7f, 0}, {10, 40, 0}, {9, 2.5f, 6}, 1.6f},
+      {"orthographic, from above", true, {0, 40, 0}, {90, 0, 0}, {3, 1, -5}, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    camera->orthographic = c.orthographic;
+    camera->orthographicSize = 20.0f;
+    eye->SetPosition(c.eyeAt);
+    eye->SetEulerAngles(c.eyeTurn);
+    board->SetPosition(c.boardAt);
+    board->SetLocalScale(glm::vec3(c.boardScale));
+    const glm::mat4 toWorld = canvas->CanvasToWorld(camera->ViewMatrix());
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 4; ++i) {
+      const glm::vec4 corner = toWorld * glm::vec4(i & 1 ? 600.0f : 0.0f, i & 2 ? 150.0f : 0.0f, 0.0f, 1.0f);
+      const glm::vec2 s(camera->WorldToScreenPoint(glm::vec3(corner)));
+      lo = glm::min(lo, s);
+      hi = glm::max(hi, s);
+    }
+    UiRect box;
+    ASSERT_TRUE(ScreenFraming::BoardBox(*camera, *canvas, box));
+    EXPECT_NEAR(box.x, lo.x, 0.01f);
+    EXPECT_NEAR(box.y, lo.y, 0.01f);
+    EXPECT_NEAR(box.width, hi.x - lo.x, 0.01f);
+    EXPECT_NEAR(box.height, hi.y - lo.y, 0.01f);
+    EXPECT_GT(box.width, 1.0f);
+  }
+  camera->orthographic = false;
+  eye->SetPosition({0, 0, 0});
+  eye->SetEulerAngles({0, 0, 0});
+  board->SetPosition({0, 0, -5});
+  UiRect box;
+  EXPECT_FALSE(ScreenFraming::BoardBox(*camera, *canvas, box)) << "behind the camera";
 }
 
 }  // namespace
