@@ -127,6 +127,14 @@ Node* BuildCommon(Node* root, const HumanoidRig::Proportions& body, const Humano
   return model;
 }
 
+// An enemy's bones carry no gameplay (its strikes are volumes on its root), so a far or
+// unseen one is posed less often.
+void PoseByScreenSize(Animator& animator, float height) {
+  animator.culling = Animator::Culling::ByScreenSize;
+  animator.cullingCentre = {0.0f, height * 0.5f, 0.0f};
+  animator.cullingRadius = height * 0.5f;
+}
+
 void AddDisplay(Node* root, const std::string& name, float height) {
   OfflineParts::Display(root, height + 0.45f, {Row::Label, Row::Bar, Row::Bar}, name,
                         {OfflineParts::BarStyle{{0.9f, 0.15f, 0.12f, 1}, {0.05f, 0.05f, 0.05f, 0.8f}},
@@ -255,6 +263,7 @@ Node* EnemyTemplates::BuildZombie() {
   colors.accent = {0.25f, 0.2f, 0.15f, 1};
   const auto body = HumanoidRig::Proportions::Zombie();
   BuildCommon(root, body, colors, kZombieReach);
+  PoseByScreenSize(*animator, HumanoidRig::Height(body));
   Node::Create("Slot4", root);  // zombies have no skill effect
   AddDisplay(root, "ZOMBIE", HumanoidRig::Height(body));
   root->AddComponent<ZombieLook>();
@@ -279,6 +288,7 @@ Node* EnemyTemplates::BuildBoss(int kind) {
   auto* animator = root->AddComponent<Animator>(EnemyAnimation::Boss(d.castsAsAttack03));
   BuildCommon(root, d.body, d.colors, enemy->distanceAttack);
   const float height = HumanoidRig::Height(d.body);
+  PoseByScreenSize(*animator, height);
   BuildSkillObjects(root, d, enemy, height);
   AddDisplay(root, d.name, height);
   EnemyAnimation::BindHandlers(*animator, *enemy);

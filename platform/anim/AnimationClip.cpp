@@ -18,7 +18,7 @@ const AnimationClip::Track* AnimationClip::FindTrack(const std::string& bone) co
 AnimationClip::Track& AnimationClip::TrackFor(const std::string& bone) {
   for (Track& t : tracks_)
     if (t.bone == bone) return t;
-  tracks_.push_back(Track{bone, {}, {}});
+  tracks_.push_back(Track{bone, {}, {}, {}, {}});
   return tracks_.back();
 }
 
@@ -31,13 +31,63 @@ void AnimationClip::Insert(std::vector<Key>& keys, std::initializer_list<Key> ad
 }
 
 AnimationClip& AnimationClip::Rotate(const std::string& bone, std::initializer_list<Key> keys) {
-  Insert(TrackFor(bone).rotation, keys);
+  Track& track = TrackFor(bone);
+  Insert(track.rotation, keys);
+  track.rotationSteps.clear();
+  track.positionSteps.clear();
   return *this;
 }
 
 AnimationClip& AnimationClip::Move(const std::string& bone, std::initializer_list<Key> keys) {
-  Insert(TrackFor(bone).position, keys);
+  Track& track = TrackFor(bone);
+  Insert(track.position, keys);
+  track.rotationSteps.clear();
+  track.positionSteps.clear();
   return *this;
+}
+
+void AnimationClip::Step(const Track& track) const {
+  track.rotationSteps.clear();
+  track.positionSteps.clear();
+  for (int i = 0; i <= kPoseSteps; ++i) {
+    // The last step of a looping clip is its end, not its wrapped start.
+    const float t = static_cast<float>(i) / kPoseSteps;
+    const float at = loop_ && i == kPoseSteps ? std::nextafter(1.0f, 0.0f) : t;
+    if (!track.rotation.empty()) {
+      glm::quat q = SampleRotation(track, at);
+      if (!track.rotationSteps.empty() && glm::dot(track.rotationSteps.back(), q) < 0.0f) q = -q;
+      track.rotationSteps.push_back(q);
+    }
+    if (!track.position.empty()) track.positionSteps.push_back(Sample(track.position, at));
+  }
+}
+
+int AnimationClip::StepAt(float t, float& fraction) const {
+  if (!std::isfinite(t)) t = 0.0f;
+  t = loop_ ? t - std::floor(t) : std::clamp(t, 0.0f, 1.0f);
+  const float x = t * kPoseSteps;
+  const int i = std::min(static_cast<int>(x), kPoseSteps - 1);
+  fraction = std::clamp(x - static_cast<float>(i), 0.0f, 1.0f);
+  return i;
+}
+
+glm::quat AnimationClip::PoseRotation(const Track& track, float t) const {
+  if (track.rotation.empty()) return glm::quat(1, 0, 0, 0);
+  if (track.rotationSteps.empty()) Step(track);
+  float f = 0.0f;
+  const int i = StepAt(t, f);
+  const glm::quat& a = track.rotationSteps[static_cast<size_t>(i)];
+  const glm::quat& b = track.rotationSteps[static_cast<size_t>(i) + 1];
+  return glm::normalize(a * (1.0f - f) + b * f);
+}
+
+glm::vec3 AnimationClip::PoseOffset(const Track& track, float t) const {
+  if (track.position.empty()) return glm::vec3(0.0f);
+  if (track.positionSteps.empty()) Step(track);
+  float f = 0.0f;
+  const int i = StepAt(t, f);
+  const glm::vec3& a = track.positionSteps[static_cast<size_t>(i)];
+  return a + (track.positionSteps[static_cast<size_t>(i) + 1] - a) * f;
 }
 
 glm::vec3 AnimationClip::Sample(const std::vector<Key>& keys, float t) const {

@@ -8,6 +8,12 @@
 // Clips are plain data, shared by every animator that uses them (hold them through
 // std::shared_ptr<const AnimationClip>). Building a clip is cheap; sampling allocates
 // nothing.
+//
+// Posing. The first PoseRotation / PoseOffset of a track samples its curves at kPoseSteps
+// even steps of normalized time (rotations as quaternions); from then on they blend the two
+// nearest steps, within a few hundredths of a degree (and of a millimetre) of the curves and
+// without trigonometry, which is what an Animator posing a crowd needs. Adding keys drops a
+// track's steps. Pose a clip from one thread at a time (the animators' main thread).
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -27,7 +33,12 @@ class AnimationClip {
     std::string bone;
     std::vector<Key> rotation;  // euler degrees (roll Z, pitch X, yaw Y) after the rest rotation
     std::vector<Key> position;  // offset added to the rest position
+    // The curves at kPoseSteps + 1 even steps of normalized time, made on first use;
+    // neighbouring rotations lie in one hemisphere.
+    mutable std::vector<glm::quat> rotationSteps;
+    mutable std::vector<glm::vec3> positionSteps;
   };
+  static constexpr int kPoseSteps = 128;
 
   explicit AnimationClip(std::string name, bool loop = false);
 
@@ -46,10 +57,16 @@ class AnimationClip {
   glm::vec3 Sample(const std::vector<Key>& keys, float t) const;
   // Rotation of a track at t as a quaternion (identity without rotation keys).
   glm::quat SampleRotation(const Track& track, float t) const;
+  // The pose of a track at t from its steps (identity / zero without keys).
+  glm::quat PoseRotation(const Track& track, float t) const;
+  glm::vec3 PoseOffset(const Track& track, float t) const;
 
  private:
   Track& TrackFor(const std::string& bone);
   static void Insert(std::vector<Key>& keys, std::initializer_list<Key> added);
+  void Step(const Track& track) const;
+  // The step below t (wrapped or clamped like Sample) and the fraction towards the next.
+  int StepAt(float t, float& fraction) const;
   std::string name_;
   bool loop_;
   std::vector<Track> tracks_;

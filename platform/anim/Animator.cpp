@@ -7,6 +7,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 
 namespace arena {
@@ -66,7 +67,39 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   values_.clear();
   if (controller_)
     for (const auto& p : controller_->Parameters()) values_.push_back(p.defaultValue);
+  Plan();
   ResetLayers();
+}
+
+void Animator::Plan() {
+  plan_.clear();
+  if (!controller_) return;
+  for (const auto& layer : controller_->Layers()) {
+    LayerPlan& lp = plan_.emplace_back();
+    const int states = static_cast<int>(layer.states.size());
+    lp.fromState.resize(static_cast<size_t>(states));
+    for (const auto& state : layer.states) {
+      lp.firstOfName.push_back(layer.FindState(state.name));
+      lp.speedParameter.push_back(state.speedParameter.empty() ? -1 : controller_->FindParameter(state.speedParameter));
+    }
+    for (const auto& t : layer.transitions) {
+      const int index = static_cast<int>(lp.transitions.size());
+      TransitionPlan& tp = lp.transitions.emplace_back();
+      tp.def = &t;
+      tp.to = layer.FindState(t.to);
+      for (const auto& c : t.conditions) {
+        const int i = controller_->FindParameter(c.parameter);
+        tp.parameters.push_back(i);
+        if (i >= 0 && controller_->Parameters()[static_cast<size_t>(i)].type == Type::Trigger) tp.triggers.push_back(i);
+      }
+      if (t.from.empty()) {
+        lp.anyState.push_back(index);
+        continue;
+      }
+      for (int s = 0; s < states; ++s)
+        if (layer.states[static_cast<size_t>(s)].name == t.from) lp.fromState[static_cast<size_t>(s)].push_back(index);
+    }
+  }
 }
 
 void Animator::ResetLayers() {
@@ -195,9 +228,11 @@ void Animator::SetLayerWeight(int layer, float weight) {
 
 // --- transitions ---
 
-bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
-  for (const auto& c : t.conditions) {
-    const int i = controller_->FindParameter(c.parameter);
+bool Animator::ConditionsHold(const TransitionPlan& t) const {
+  const auto& conditions = t.def->conditions;
+  for (size_t k = 0; k < conditions.size(); ++k) {
+    const auto& c = conditions[k];
+    const int i = t.parameters[k];
     if (i < 0) return false;
     const float v = values_[static_cast<size_t>(i)];
     bool ok = false;
@@ -214,26 +249,22 @@ bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
   return true;
 }
 
-void Animator::ConsumeTriggers(const AnimatorController::Transition& t) {
-  for (const auto& c : t.conditions) {
-    const int i = controller_->FindParameter(c.parameter);
-    if (i >= 0 && controller_->Parameters()[static_cast<size_t>(i)].type == Type::Trigger)
-      values_[static_cast<size_t>(i)] = 0.0f;
-  }
+void Animator::ConsumeTriggers(const TransitionPlan& t) {
+  for (int i : t.triggers) values_[static_cast<size_t>(i)] = 0.0f;
 }
 
 bool Animator::TakeTransition(int layer) {
   const auto& def = controller_->Layers()[static_cast<size_t>(layer)];
+  const LayerPlan& lp = plan_[static_cast<size_t>(layer)];
   LayerState& ls = layers_[static_cast<size_t>(layer)];
-  const std::string& current = CurrentStateName(layer);
-  const AnimatorController::Transition* chosen = nullptr;
+  const TransitionPlan* chosen = nullptr;
   for (int pass = 0; pass < 2 && !chosen; ++pass) {
-    for (const auto& t : def.transitions) {
-      const bool any = t.from.empty();
-      if (any != (pass == 0)) continue;
-      if (!any && t.from != current) continue;
-      if (any && t.to == current && !t.canTransitionToSelf) continue;
-      if (!ConditionsHold(t)) continue;
+    const bool any = pass == 0;
+    for (int index : any ? lp.anyState : lp.fromState[static_cast<size_t>(ls.state)]) {
+      const TransitionPlan& tp = lp.transitions[static_cast<size_t>(index)];
+      const auto& t = *tp.def;
+      if (any && tp.to == lp.firstOfName[static_cast<size_t>(ls.state)] && !t.canTransitionToSelf) continue;
+      if (!ConditionsHold(tp)) continue;
       if (t.hasExitTime) {
         const auto& s = def.states[static_cast<size_t>(ls.state)];
         // A looping state with an exit time inside a pass offers the transition each time a
@@ -243,24 +274,23 @@ bool Animator::TakeTransition(int layer) {
                                       : ls.time >= t.exitTime;
         if (!reached) continue;
       }
-      chosen = &t;
+      chosen = &tp;
       break;
     }
   }
   if (!chosen) return false;
   ConsumeTriggers(*chosen);
-  EnterState(layer, def.FindState(chosen->to), chosen->offset, chosen->duration);
+  EnterState(layer, chosen->to, chosen->def->offset, chosen->def->duration);
   return true;
 }
 
 // --- advancing ---
 
-float Animator::StateRate(const AnimatorController::State& s) const {
+float Animator::StateRate(int layer, int state) const {
+  const auto& s = controller_->Layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
   float rate = std::max(0.0f, Finite(speed)) * std::max(0.0f, Finite(s.speed));
-  if (!s.speedParameter.empty()) {
-    const int i = controller_->FindParameter(s.speedParameter);
-    if (i >= 0) rate *= std::max(0.0f, values_[static_cast<size_t>(i)]);
-  }
+  const int i = plan_[static_cast<size_t>(layer)].speedParameter[static_cast<size_t>(state)];
+  if (i >= 0) rate *= std::max(0.0f, values_[static_cast<size_t>(i)]);
   return rate / std::max(0.001f, s.length);
 }
 
@@ -270,20 +300,18 @@ void Animator::Advance(float deltaTime) {
 }
 
 void Animator::AdvanceLayer(int layer, float deltaTime) {
-  const auto& def = controller_->Layers()[static_cast<size_t>(layer)];
   LayerState& ls = layers_[static_cast<size_t>(layer)];
   if (ls.state < 0) return;
   if (ls.fadeFrom >= 0) {
-    ls.fadeFromTime += deltaTime * StateRate(def.states[static_cast<size_t>(ls.fadeFrom)]);
+    ls.fadeFromTime += deltaTime * StateRate(layer, ls.fadeFrom);
     ls.fadeElapsed += deltaTime;
     if (ls.fadeElapsed >= ls.fadeDuration) ls.fadeFrom = -1;
   }
-  const auto& state = def.states[static_cast<size_t>(ls.state)];
   const float from = ls.time;
   const bool inclusive = ls.fresh;
   const unsigned serial = ls.serial;
   ls.previousTime = from;
-  ls.time = from + deltaTime * StateRate(state);
+  ls.time = from + deltaTime * StateRate(layer, ls.state);
   ls.fresh = false;
   FireEvents(layer, from, ls.time, inclusive);
   // A handler that played another state has decided this layer's state for this frame.
@@ -414,6 +442,8 @@ void Animator::PoseLayer(int layer, std::vector<glm::quat>& rotations, std::vect
   if (ls.state < 0 || ls.weight <= 0.0f) return;
   const AnimationClip* current = def.states[static_cast<size_t>(ls.state)].clip.get();
   const AnimationClip* fading = ls.fadeFrom >= 0 ? def.states[static_cast<size_t>(ls.fadeFrom)].clip.get() : nullptr;
+  // A layer whose states pose nothing leaves the pose below it as it is.
+  if (!current && !fading) return;
   const auto& currentTracks = tracks_[static_cast<size_t>(layer)][static_cast<size_t>(ls.state)];
   const auto* fadingTracks =
       ls.fadeFrom >= 0 ? &tracks_[static_cast<size_t>(layer)][static_cast<size_t>(ls.fadeFrom)] : nullptr;
@@ -431,8 +461,8 @@ void Animator::PoseLayer(int layer, std::vector<glm::quat>& rotations, std::vect
       r = below;
       p = belowOffset;
       if (!clip || !track) return;
-      if (!track->rotation.empty()) r = clip->SampleRotation(*track, t);
-      if (!track->position.empty()) p = clip->Sample(track->position, t);
+      if (!track->rotation.empty()) r = clip->PoseRotation(*track, t);
+      if (!track->position.empty()) p = clip->PoseOffset(*track, t);
     };
     glm::quat rc, rf;
     glm::vec3 pc, pf;
@@ -445,7 +475,20 @@ void Animator::PoseLayer(int layer, std::vector<glm::quat>& rotations, std::vect
   }
 }
 
+int Animator::PoseInterval(float screenShare) {
+  if (!(screenShare > 0.0f)) return 4;
+  if (screenShare >= kFullRateShare) return 1;
+  return screenShare >= kHalfRateShare ? 2 : 3;
+}
+
+bool Animator::PoseDue(int interval) const {
+  if (interval <= 1 || !posedSinceLive_ || !GetNode()) return true;
+  const long phase = static_cast<long>(GetNode()->Id().index);
+  return (Time::FrameCount() + phase) % interval == 0;
+}
+
 void Animator::ApplyPose() {
+  posedSinceLive_ = true;
   if (!applyPose || !controller_) return;
   if (!bound_) Bind();
   if (bones_.empty()) return;
@@ -461,7 +504,10 @@ void Animator::ApplyPose() {
 
 // --- lifecycle ---
 
-void Animator::OnActivate() { Live().push_back(this); }
+void Animator::OnActivate() {
+  posedSinceLive_ = false;
+  Live().push_back(this);
+}
 
 void Animator::OnDeactivate() {
   auto& live = Live();

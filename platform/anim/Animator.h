@@ -28,6 +28,13 @@
 // function name.
 //
 // Hiding the node pauses the animator; it keeps its states and parameters.
+//
+// Posing rate. With culling ByScreenSize the AnimationService poses the bones of a figure
+// that is small on every screen, or on none, only every few frames (see PoseInterval):
+// states, parameters, transitions and events still advance every frame, so play never
+// depends on it; only the bones of such a figure may show a pose up to a few frames old.
+// Keep Always for anything whose bones carry gameplay (a fighter's weapon volume rides on
+// its hand). A figure is posed at once when it first becomes live again.
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +64,23 @@ class Animator : public Component {
   float speed = 1.0f;
   // When false the animator runs states and events but leaves the bones alone.
   bool applyPose = true;
+
+  enum class Culling { Always, ByScreenSize };
+  Culling culling = Culling::Always;
+  // The figure's bounding sphere, centred in the node's space, in metres (ByScreenSize
+  // measures its height on screen).
+  glm::vec3 cullingCentre{0.0f, 1.0f, 0.0f};
+  float cullingRadius = 1.0f;
+  // Frames between poses for a figure whose bounding sphere is `screenShare` of the
+  // height of the largest view it appears in (0: in no view). Full rate from
+  // kFullRateShare on, half rate from kHalfRateShare on, then every third frame; every
+  // fourth frame when no camera sees it (its shadow may still fall into view).
+  static constexpr float kFullRateShare = 0.12f, kHalfRateShare = 0.06f;
+  static int PoseInterval(float screenShare);
+  // The service's pacing: whether the pose is due this frame at `interval` frames per
+  // pose. Figures are spread over the frames by their node; a figure that became live
+  // since its last pose is always due.
+  bool PoseDue(int interval) const;
 
   // --- parameters (an unknown name or a parameter of another type is logged once and
   // ignored; reads then give false / 0) ---
@@ -134,13 +158,30 @@ class Animator : public Component {
     glm::quat restRotation{1, 0, 0, 0};
   };
 
+  // The controller's names resolved to indices once, when it is set (a controller never
+  // changes while an animator uses it).
+  struct TransitionPlan {
+    const AnimatorController::Transition* def = nullptr;
+    int to = -1;
+    std::vector<int> parameters;  // per condition; -1: no such parameter (never holds)
+    std::vector<int> triggers;    // the trigger parameters its conditions name
+  };
+  struct LayerPlan {
+    std::vector<TransitionPlan> transitions;  // in the order added
+    std::vector<int> anyState;                // any-state transitions, in order
+    std::vector<std::vector<int>> fromState;  // per state: the transitions from its name, in order
+    std::vector<int> firstOfName;             // per state: the first state of the same name
+    std::vector<int> speedParameter;          // per state; -1: none
+  };
+
   int ParameterIndex(const std::string& name, AnimatorController::ParameterType type) const;
+  void Plan();
   void ResetLayers();
   void EnterState(int layer, int state, float normalizedTime, float fadeSeconds);
   bool TakeTransition(int layer);
-  bool ConditionsHold(const AnimatorController::Transition& t) const;
-  void ConsumeTriggers(const AnimatorController::Transition& t);
-  float StateRate(const AnimatorController::State& s) const;
+  bool ConditionsHold(const TransitionPlan& t) const;
+  void ConsumeTriggers(const TransitionPlan& t);
+  float StateRate(int layer, int state) const;
   void AdvanceLayer(int layer, float deltaTime);
   void FireEvents(int layer, float from, float to, bool inclusiveFrom);
   void Dispatch(const AnimationEvent& e);
@@ -148,12 +189,14 @@ class Animator : public Component {
   void PoseLayer(int layer, std::vector<glm::quat>& rotations, std::vector<glm::vec3>& offsets);
 
   std::shared_ptr<const AnimatorController> controller_;
+  std::vector<LayerPlan> plan_;
   std::vector<float> values_;
   std::vector<LayerState> layers_;
   std::unordered_map<std::string, std::vector<RegisteredHandler>> handlers_;
   std::vector<Bone> bones_;
   std::unordered_map<std::string, int> boneIndex_;
   bool bound_ = false;
+  bool posedSinceLive_ = false;
   unsigned entries_ = 0;  // state entries so far: a unique serial per entry
   long unhandledEvents_ = 0;
   mutable std::vector<std::string> warned_;
