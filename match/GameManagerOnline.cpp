@@ -72,6 +72,16 @@ int HighestIdPlayer(const std::vector<Player*>& all) {
   return highest;
 }
 
+// The number of a new bot: 1 + the highest idPlayer in the scene; in Solo the duel's other
+// side, 1 unless a fighter holds it already (a joiner whose creator has left), then 0.
+int NextBotNumber(bool solo) {
+  const std::vector<Player*> all = FindAll<Player>();
+  if (!solo) return 1 + HighestIdPlayer(all);
+  for (Player* p : all)
+    if (p->idPlayer == 1) return 0;
+  return 1;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- small helpers
@@ -265,7 +275,7 @@ void GameManager::CreateBotWhileSearching(bool battleRoyale, bool solo) {
   const int character = Random::Range(0, characters);
   if (solo) idCharacterAISoloMode = character;
   const std::string name = BotName();
-  const int number = 1 + HighestIdPlayer(FindAll<Player>());
+  const int number = NextBotNumber(solo);
   int slot = -1;
   if (battleRoyale) {
     // Eight slots for at most seven participants leave one free; a bounded search keeps a
@@ -370,7 +380,7 @@ void GameManager::PlaySolo(float dt) {
   }
   if (onceTimeCreateBot2 && onlineLink) {
     const std::string name = BotName();
-    const int number = 1 + HighestIdPlayer(FindAll<Player>());
+    const int number = NextBotNumber(true);
     onlineLink->CreateBotRecord(number, name, -1);
     onlineLink->HandleDelaySpawnAI(number, idCharacterAISoloMode, name, -1);
     onceTimeCreateBot2 = false;

@@ -175,6 +175,12 @@ Routine NetworkManager::SpawnPlayerSoloBattleRoyaleIOMode(int idCharacter) {
   int number = 0;
   if (mode == kIO)
     number = creator ? creatorNumber : (GameManager::Instance ? GameManager::Instance->highestIDPlayer : -1);
+  else if (mode == kSolo)
+    // The duel's two sides: the room's creator takes side 0 and the one who joins it side 1.
+    // Counting the fighters already there would give a joiner side 0 as well whenever it
+    // chose before the creator's fighter had reached it, and fighters of one side cannot
+    // hurt each other.
+    number = creator ? 0 : 1;
   else
     number = NextNumberFromFighters();
   InformationPlayer* record = CreateInformationPlayer(number, name);

@@ -271,6 +271,21 @@ TEST_F(OnlineMatchTest, Solo_NobodyJoinsABotFillsTheRoomThenTheCountdown) {
   EXPECT_EQ(link->bots.size(), 1u) << "one bot for a duel";
 }
 
+// The Solo bot takes the duel's other side: side 1 beside a creator's fighter, side 0 beside
+// a joiner's whose creator has gone (above the highest number it would be side 2, with no
+// ground disc of either side).
+TEST_F(OnlineMatchTest, Solo_TheBotTakesTheSideTheLocalFighterLeavesFree) {
+  for (int mine : {0, 1}) {
+    SCOPED_TRACE(mine);
+    Build("Solo Mode", 2);
+    me->idPlayer = mine;
+    gm->maxTimeWaitingForPlayer = 0;
+    ASSERT_GE(Until([&] { return !link->bots.empty(); }, 12.0f), 0) << "seed " << seed;
+    EXPECT_EQ(link->bots[0].idPlayer, 1 - mine);
+    Scene::DestroyEverything();
+  }
+}
+
 TEST_F(OnlineMatchTest, BattleRoyale_FilledToSevenByBotsOnFreeSlotsOneEveryFewTenths) {
   Build("Battle Royale Mode", 7);
   gm->maxTimeWaitingForPlayer = 5;

@@ -99,6 +99,40 @@ TEST_F(OnlineRoomTest, Solo_NobodyJoins_TheRoomClosesABotComesAndTheDuelStarts) 
   EXPECT_EQ(Fighters(ann), 2);
 }
 
+// Two players meet in a Solo room, the second arriving a moment or a while later: on both
+// screens they stand on opposite sides (0 and 1), each on its side's ground disc (one blue,
+// one red), and can hurt each other.
+TEST_F(OnlineRoomTest, Solo_TwoPlayersTakeOppositeSidesAndDiscsHoweverCloseTheyArrive) {
+  for (float lag : {0.2f, 0.45f, 1.0f, 3.0f}) {
+    SCOPED_TRACE(testing::Message() << "the second arrives " << lag << " s later");
+    GameClient& ann = Player("ANN" + std::to_string(static_cast<int>(lag * 100)), "Solo Mode");
+    Until([] { return false; }, lag);
+    GameClient& bob = Player("BOB" + std::to_string(static_cast<int>(lag * 100)), "Solo Mode");
+    ASSERT_TRUE(Until([&] { return StatusOf(ann) == Status::Playing && StatusOf(bob) == Status::Playing; }, 20));
+    Until([] { return false; }, 1.5f);  // the overhead and ground markers refresh twice a second
+    ASSERT_EQ(ann.Client().CurrentRoom()->name, bob.Client().CurrentRoom()->name);
+    EXPECT_EQ(BotList(ann).size() + BotList(bob).size(), 0u) << "a duel of the two";
+    for (GameClient* c : {&ann, &bob}) {
+      SCOPED_TRACE(c->Nickname());
+      c->With([&] {
+        const std::vector<arena::Player*> all = FindAll<arena::Player>();
+        EXPECT_EQ(all.size(), 2u);
+        if (all.size() != 2) return 0;
+        std::vector<int> sides{all[0]->idPlayer, all[1]->idPlayer};
+        std::sort(sides.begin(), sides.end());
+        EXPECT_EQ(sides, (std::vector<int>{0, 1}));
+        for (arena::Player* p : all) {
+          const bool blue = p->parts.teamMarker0->ActiveInHierarchy(), red = p->parts.teamMarker1->ActiveInHierarchy();
+          EXPECT_EQ(blue, p->idPlayer == 0) << p->namePlayer;
+          EXPECT_EQ(red, p->idPlayer == 1) << p->namePlayer;
+        }
+        return 0;
+      });
+    }
+    // The pair stays in its full, closed room; the next pair opens a room of its own.
+  }
+}
+
 // Two players and bots in one Deathmatch room: the master runs the clock and the scores,
 // the other client shows the same, and a kill reported at 14:13 ends the match everywhere.
 TEST_F(OnlineRoomTest, Deathmatch_TwoPlayersAndBotsShareClockAndScoresToTheEnd) {
