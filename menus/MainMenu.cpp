@@ -97,7 +97,8 @@ void MainMenu::OnStart() {
   }
   SetProfileLabels();
   if (!SaveData::IsFlagSet(PrefsKeys::FirstPlayername)) SetActive(namePlayerPanel, true);
-  fadeIn_ = StartRoutine(FadeIn(bgTranstation, 1.0f));
+  // The menu takes touches from its first frame on, under the clearing curtain.
+  fadeIn_ = StartRoutine(FadeIn(bgTranstation, 1.0f, Touches::PassThrough));
   StartRoutine(HidePortraitModels());
   UpdateMainMenuUI();
   RequestRewardAdNormal();

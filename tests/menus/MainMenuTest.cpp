@@ -21,6 +21,26 @@ TEST_F(MenuTest, FirstStart_SeedsTheStoreAndChoosesIOMode) {
   EXPECT_EQ(Time::TargetFrameRate(), 120);
 }
 
+TEST_F(MenuTest, FirstFrame_TapsReachTheButtonsUnderTheClearingCurtain) {
+  UiService ui(false);
+  engine.AddService(&ui);
+  Prefs::SetString("FirstPlayername", "OK");  // a returning player: no name panel over the menu
+  MainMenu* menu = LoadMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->bgTranstation->GetNode()->ActiveInHierarchy());  // the fade-in has just begun
+  const glm::vec2 at = NodeRect(Scene::Find("Canvas/Modes/Deathmatch")).Center();
+  EXPECT_EQ(ui.Raycast(at), Scene::Find("Canvas/Modes/Deathmatch"));
+  for (auto phase : {UiService::Pointer::Phase::Down, UiService::Pointer::Phase::Up}) {
+    UiService::Pointer p;
+    p.phase = phase;
+    p.position = at;
+    ui.HandlePointer(p);
+  }
+  EXPECT_EQ(Prefs::GetInt("IDTypeGame"), 1);
+  EXPECT_TRUE(Active("Canvas/Modes/Deathmatch/Highlight"));
+  engine.RemoveService(&ui);
+}
+
 TEST_F(MenuTest, ModeTable_StoresTheModeAndPlayLoadsItsScene) {
   struct Case {
     int type;
