@@ -67,7 +67,8 @@ const char* UsageText() {
   --ads-offline         rewarded videos fail to load with a network error
   --quiet               print warnings and errors only
   --report-start        print "first frame shown" on standard output once the first
-                        frame is on screen (start-up measurements)
+                        frame is on screen, after one "start-mark MS PHASE" line per
+                        start-up phase (MS on the steady clock; start-up measurements)
   --help                this text
 )";
 }

@@ -33,7 +33,7 @@ struct Options {
   bool autoplay = false;
   bool quiet = false;
   bool debugDraw = false;
-  bool reportStart = false;  // print "first frame shown" once the first frame is on screen
+  bool reportStart = false;  // print the start-up phases and "first frame shown" once it is on screen
   // The simulated ads service.
   float adsFill = 1.0f;     // chance that a rewarded video loads, 0-1
   float adsDelay = 0.5f;    // seconds a load takes

@@ -13,6 +13,8 @@
 #include "platform/net/NetSession.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderService.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/IconAtlas.h"
 #include "platform/ui/UiAutomation.h"
 #include "platform/ui/UiService.h"
 
@@ -24,6 +26,7 @@ void PlatformServices::Add(Engine& engine, std::unique_ptr<EngineService> servic
 }
 
 PlatformServices::~PlatformServices() {
+  if (interfaceAssets_.joinable()) interfaceAssets_.join();
   if (engine_) {
     for (auto& s : services_) engine_->RemoveService(s.get());
     if (network_) engine_->RemoveService(&network_->Service());
@@ -34,12 +37,15 @@ PlatformServices::~PlatformServices() {
 bool PlatformServices::Create(Engine& engine, const Options& options, std::string* error, int* exitCode,
                               NetworkHooks network) {
   engine_ = &engine;
+  keepFramePixels_ = !options.screenshot.empty();
   Screen::SetDrawableSize(options.windowWidth, options.windowHeight);
   Screen::SetSafeInsets(options.safeInsets);
   DebugDraw::SetEnabled(options.debugDraw);
 
   // --- window, renderer and input ---
-  // The window first: starting SDL video switches text input on, the input service off.
+  // SDL's video system first: starting it switches text input on, the input service off.
+  // The window, its GL context and the renderer are opened on a worker thread once input
+  // and audio (the other users of SDL) have started, while the rest of the start goes on.
   if (options.headless) {
     Add(engine, RenderService::CreateHeadless());
   } else {
@@ -47,15 +53,24 @@ bool PlatformServices::Create(Engine& engine, const Options& options, std::strin
     window.width = options.windowWidth;
     window.height = options.windowHeight;
     window.fullscreen = options.fullscreen;
-    auto render = RenderService::CreateWindowed(window, error);
-    if (!render) {
+    pendingWindow_ = RenderService::StartWindowed(window, error);
+    if (!pendingWindow_) {
       *exitCode = RenderService::kNoGraphicsExitCode;
       return false;
     }
-    render->SetKeepFramePixels(!options.screenshot.empty());  // --screenshot takes the last frame shown
-    Add(engine, std::move(render));
   }
   Add(engine, std::make_unique<InputService>(!options.headless));
+  // --- audio ---
+  Add(engine, std::make_unique<AudioService>(!options.headless));
+  if (pendingWindow_) {
+    pendingWindow_->OpenInBackground();
+    // The interface's pictures (icons, fonts) are made meanwhile as well.
+    interfaceAssets_ = std::thread([] {
+      IconAtlas::Get();
+      Font::Get(Font::Style::Regular);
+      Font::Get(Font::Style::Bold);
+    });
+  }
 
   // --- physics ---
   Add(engine, std::make_unique<PhysicsWorld>());
@@ -64,8 +79,6 @@ bool PlatformServices::Create(Engine& engine, const Options& options, std::strin
   // --- animation, particles ---
   Add(engine, std::make_unique<AnimationService>());
   Add(engine, std::make_unique<ParticleService>());
-  // --- audio ---
-  Add(engine, std::make_unique<AudioService>(!options.headless));
   // --- interface ---
   Add(engine, std::make_unique<UiService>(true));
   RegisterUiAutomation();
@@ -89,6 +102,20 @@ bool PlatformServices::Create(Engine& engine, const Options& options, std::strin
   ads.offline = options.adsOffline;
   ads.seed = options.seed ? *options.seed : 1;
   Add(engine, std::make_unique<AdsService>(ads));
+  if (!openWindowLater) return OpenWindow(error, exitCode);
+  return true;
+}
+
+bool PlatformServices::OpenWindow(std::string* error, int* exitCode) {
+  if (interfaceAssets_.joinable()) interfaceAssets_.join();
+  if (!pendingWindow_) return true;
+  auto render = RenderService::FinishWindowed(std::move(pendingWindow_), error);
+  if (!render) {
+    *exitCode = RenderService::kNoGraphicsExitCode;
+    return false;
+  }
+  render->SetKeepFramePixels(keepFramePixels_);  // --screenshot takes the last frame shown
+  Add(*engine_, std::move(render));
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/core/TreeDump.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/StartupMarks.h"
 #include "save/SaveData.h"
 #include "settings/QualityProbe.h"
 
@@ -57,7 +58,9 @@ int Run(const Options& options) {
   engine.AddService(&prefsService);
   RegisterPrefsAutomation();
 
+  StartupMarks::Mark("preferences open");
   PlatformServices platform;
+  platform.openWindowLater = true;  // the window opens while the first scene is built
   std::string error;
   int exitCode = 1;
   if (!platform.Create(engine, options, &error, &exitCode)) {
@@ -66,6 +69,7 @@ int Run(const Options& options) {
     return exitCode;
   }
 
+  StartupMarks::Mark("services started");
   RegisterContent();
   if (!Scene::HasScene(options.scene)) {
     Log::Error("no scene named '" + options.scene + "'");
@@ -84,6 +88,15 @@ int Run(const Options& options) {
 
   SaveData::SeedFirstRun();  // a game started straight in a match has them too
   engine.LoadSceneNow(options.scene);
+  StartupMarks::Mark("first scene built");
+  if (!platform.OpenWindow(&error, &exitCode)) {
+    Log::Error(error);
+    if (!options.script.empty()) engine.RemoveService(&script);
+    Scene::DestroyEverything();
+    engine.RemoveService(&prefsService);
+    return exitCode;
+  }
+  StartupMarks::Mark("window ready");
   Engine::RunOptions run;
   run.fixedDelta = options.headless || options.frameTimeGiven ? options.frameTime : -1.0f;
   run.realtime = options.realtime;
@@ -92,6 +105,10 @@ int Run(const Options& options) {
   long framesRun = 0;
   engine.Run(run, [&] {
     if (++framesRun == 2 && options.reportStart) {  // called before each frame: one is done
+      StartupMarks::Mark("first frame shown");
+      StartupMarks::SetEnabled(false);
+      for (const StartupMarks::Entry& e : StartupMarks::Take())
+        std::printf("start-mark %.3f %s\n", e.ms, e.phase.c_str());
       std::fputs("first frame shown\n", stdout);
       std::fflush(stdout);
     }
@@ -132,5 +149,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   Log::SetQuiet(options.quiet);
+  if (options.reportStart) {
+    StartupMarks::SetEnabled(true);
+    StartupMarks::Mark("main");
+  }
   return Run(options);
 }

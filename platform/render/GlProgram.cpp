@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/core/Log.h"
+
 namespace arena {
 namespace {
 
@@ -62,6 +64,22 @@ bool GlProgram::Build(const std::string& name, const char* vertexSource, const c
     return false;
   }
   return true;
+}
+
+void GlProgram::Define(const char* name, const char* vertexSource, const char* fragmentSource) {
+  name_ = name;
+  vertexSource_ = vertexSource;
+  fragmentSource_ = fragmentSource;
+}
+
+bool GlProgram::Ready() {
+  if (id_) return true;
+  if (failed_ || !vertexSource_ || !fragmentSource_) return false;
+  std::string error;
+  if (Build(name_, vertexSource_, fragmentSource_, &error)) return true;
+  failed_ = true;
+  Log::Error("renderer: cannot build the " + std::string(name_) + " program: " + error);
+  return false;
 }
 
 GLint GlProgram::U(const char* name) {

@@ -25,11 +25,13 @@ PostProcessor::~PostProcessor() {
 bool PostProcessor::Init(GLuint emptyVao, std::string* error) {
   emptyVao_ = emptyVao;
   using namespace shaders;
-  return ao_.Build("ambient occlusion", kFullscreenVertex, kAmbientOcclusionFragment, error) &&
-         down_.Build("downsample", kFullscreenVertex, kDownsampleFragment, error) &&
-         blur_.Build("blur", kFullscreenVertex, kBlurFragment, error) &&
-         composite_.Build("composite", kFullscreenVertex, kCompositeFragment, error) &&
-         final_.Build("final", kFullscreenVertex, kFinalFragment, error);
+  // Every camera ends with the final pass; the effects' programs are built the first time
+  // a volume turns an effect on.
+  ao_.Define("ambient occlusion", kFullscreenVertex, kAmbientOcclusionFragment);
+  down_.Define("downsample", kFullscreenVertex, kDownsampleFragment);
+  blur_.Define("blur", kFullscreenVertex, kBlurFragment);
+  composite_.Define("composite", kFullscreenVertex, kCompositeFragment);
+  return final_.Build("final", kFullscreenVertex, kFinalFragment, error);
 }
 
 PostProcessor::Targets& PostProcessor::TargetsFor(int w, int h) {
@@ -101,8 +103,14 @@ int PostProcessor::Run(const Input& in, const Output& out) {
 
   if (v) {
     Targets& t = TargetsFor(in.width, in.height);
-    const bool aoOn = v->ambientOcclusion.enabled, bloomOn = v->bloom.enabled;
-    const bool dofOn = v->depthOfField.enabled, motionOn = v->motionBlur.enabled;
+    bool aoOn = v->ambientOcclusion.enabled, bloomOn = v->bloom.enabled;
+    bool dofOn = v->depthOfField.enabled, motionOn = v->motionBlur.enabled;
+    // An effect whose programs cannot be built is left out (the error is logged once).
+    const bool composes = (aoOn || bloomOn || dofOn || motionOn) && composite_.Ready();
+    aoOn = aoOn && composes && ao_.Ready();
+    bloomOn = bloomOn && composes && down_.Ready() && blur_.Ready();
+    dofOn = dofOn && composes && down_.Ready() && blur_.Ready();
+    motionOn = motionOn && composes;
     auto depthUniforms = [&](GlProgram& p) {
       glUniform1i(p.U("uDepth"), 1);
       glUniform4f(p.U("uProjInfo"), in.projection[0][0], in.projection[1][1], in.orthographic ? 1.0f : 0.0f, 0.0f);

@@ -8,19 +8,66 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/StartupMarks.h"
 
 namespace arena {
 RenderService* RenderService::Current() { return World::Current().Find<RenderService>(); }
 
 std::unique_ptr<RenderService> RenderService::CreateWindowed(const Window::Options& options, std::string* error) {
-  std::unique_ptr<RenderService> s(new RenderService());
-  s->window_ = Window::Create(options, error);
-  if (!s->window_) return nullptr;
-  s->renderer_ = std::make_unique<Renderer>();
-  if (!s->renderer_->Init(error)) {
-    *error = "cannot set up the renderer: " + *error;
+  return FinishWindowed(StartWindowed(options, error), error);
+}
+
+std::unique_ptr<RenderService::PendingWindow> RenderService::StartWindowed(const Window::Options& options,
+                                                                           std::string* error) {
+  if (!Window::StartVideo(error)) return nullptr;
+  auto pending = std::make_unique<PendingWindow>();
+  pending->options = options;
+  return pending;
+}
+
+void RenderService::PendingWindow::Open() {
+  window = Window::Open(options, &error);
+  if (!window) return;
+  renderer = std::make_unique<Renderer>();
+  std::string initError;
+  if (!renderer->Init(&initError)) {
+    error = "cannot set up the renderer: " + initError;
+    renderer.reset();  // its GL objects go while the context is still current here
+  }
+  StartupMarks::Mark("renderer programs built");
+  window->ReleaseContext();
+}
+
+void RenderService::PendingWindow::OpenInBackground() {
+  if (opened) return;
+  opened = true;
+  worker = std::thread([this] { Open(); });
+}
+
+RenderService::PendingWindow::~PendingWindow() {
+  if (worker.joinable()) worker.join();
+  if (window && renderer) {
+    window->MakeCurrent();
+    renderer.reset();
+  }
+}
+
+std::unique_ptr<RenderService> RenderService::FinishWindowed(std::unique_ptr<PendingWindow> pending,
+                                                             std::string* error) {
+  if (!pending) return nullptr;
+  if (!pending->opened) {
+    pending->opened = true;
+    pending->Open();
+  }
+  if (pending->worker.joinable()) pending->worker.join();
+  if (!pending->window || !pending->renderer) {
+    *error = pending->error;
     return nullptr;
   }
+  std::unique_ptr<RenderService> s(new RenderService());
+  s->window_ = std::move(pending->window);
+  s->window_->MakeCurrent();
+  s->renderer_ = std::move(pending->renderer);
   if (!s->window_->VsyncOn() && Time::TargetFrameRate() <= 0) Time::SetTargetFrameRate(60);
   float dpi = 0;
   if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) Screen::SetDpi(dpi);

@@ -9,6 +9,7 @@
 // (platform/input/InputService), which must be added as well.
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/EngineService.h"
@@ -23,6 +24,17 @@ class RenderService : public EngineService {
   static constexpr int kNoGraphicsExitCode = 4;
 
   static std::unique_ptr<RenderService> CreateWindowed(const Window::Options& options, std::string* error);
+
+  // CreateWindowed in parts, so that loading the GL driver overlaps other start-up work.
+  // StartWindowed starts SDL's video system on this (the main) thread; then
+  // PendingWindow::OpenInBackground opens the window, its GL context and the renderer's
+  // programs on a worker thread, while this thread may do any work that makes no SDL call
+  // (building the first scene); FinishWindowed waits for them and takes the context to this
+  // thread (opening them here if nothing did). StartWindowed gives nullptr with *error when
+  // the video system cannot start.
+  class PendingWindow;
+  static std::unique_ptr<PendingWindow> StartWindowed(const Window::Options& options, std::string* error);
+  static std::unique_ptr<RenderService> FinishWindowed(std::unique_ptr<PendingWindow> pending, std::string* error);
   static std::unique_ptr<RenderService> CreateHeadless();
   ~RenderService() override;
 
@@ -61,6 +73,24 @@ class RenderService : public EngineService {
   std::string shotError_;
   bool keepPixels_ = false;
   std::vector<uint8_t> keptPixels_;
+};
+
+// A window being opened on a worker thread (see StartWindowed). Destroying it without
+// FinishWindowed waits for the worker and closes what it opened.
+class RenderService::PendingWindow {
+ public:
+  ~PendingWindow();
+  void OpenInBackground();
+
+ private:
+  friend class RenderService;
+  void Open();
+  Window::Options options;
+  std::thread worker;
+  bool opened = false;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  std::string error;
 };
 
 }  // namespace arena

@@ -23,6 +23,7 @@
 #include "platform/render/PostProcessor.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/StartupMarks.h"
 #include "platform/render/Textures.h"
 
 namespace arena {
@@ -55,7 +56,9 @@ struct GpuMesh {
 
 struct GpuTexture {
   GLuint texture = 0;
-  GLuint fbo = 0;  // render targets only
+  GLuint fbo = 0;        // render targets only
+  GLuint depth = 0;      // render targets a camera draws into directly: their depth buffer
+  bool noDepth = false;  // the driver would not attach one: cameras draw it through a copy
   uint64_t version = 0;
   int width = 0, height = 0;
 };
@@ -108,6 +111,7 @@ struct Renderer::Impl {
   bool CreateSceneTarget(SceneTarget& t);
   void ReleaseSceneTarget(SceneTarget& t);
   void EnsureShadowMap();
+  bool PictureDepth(GpuTexture& picture);
   void SweepResources();
 
   void RenderCamera(Camera& camera, bool isMain, const std::vector<MeshRenderer*>& renderers, const UiDrawList& ui,
@@ -152,6 +156,7 @@ Renderer::Impl::~Impl() {
   }
   for (auto& [id, t] : textures) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     glDeleteTextures(1, &t.texture);
   }
   for (auto& [k, t] : sceneTargets) ReleaseSceneTarget(t);
@@ -207,11 +212,12 @@ void SetupColorVertexLayout() {
 
 bool Renderer::Impl::Init(std::string* error) {
   using namespace shaders;
-  if (!lit.Build("lit", kLitVertex, kLitFragment, error) ||
-      !shadow.Build("shadow", kShadowVertex, kShadowFragment, error) ||
-      !color.Build("color", kColorVertex, kTexturedFragment, error) ||
-      !ui.Build("interface", kUiVertex, kTexturedFragment, error))
+  // Every frame draws with the lit and interface programs; the shadow and billboard
+  // programs are built the first time a frame needs them.
+  if (!lit.Build("lit", kLitVertex, kLitFragment, error) || !ui.Build("interface", kUiVertex, kTexturedFragment, error))
     return false;
+  shadow.Define("shadow", kShadowVertex, kShadowFragment);
+  color.Define("color", kColorVertex, kTexturedFragment);
   glGenVertexArrays(1, &emptyVao);
   if (!post.Init(emptyVao, error)) return false;
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -240,13 +246,30 @@ bool Renderer::Impl::Init(std::string* error) {
   glBindVertexArray(0);
 
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  EnsureShadowMap();
   const GLenum err = glGetError();
   if (err != GL_NO_ERROR) {
     *error = Str("renderer set-up failed with GL error 0x", std::hex, err);
     return false;
   }
   return true;
+}
+
+// A depth buffer on a picture's framebuffer, for a camera that draws into it directly.
+bool Renderer::Impl::PictureDepth(GpuTexture& picture) {
+  if (picture.depth) return true;
+  glGenRenderbuffers(1, &picture.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, picture.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, picture.width, picture.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, picture.fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, picture.depth);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    glDeleteRenderbuffers(1, &picture.depth);
+    picture.depth = 0;
+    picture.noDepth = true;
+  }
+  return complete;
 }
 
 void Renderer::Impl::EnsureShadowMap() {
@@ -328,7 +351,8 @@ GpuTexture* Renderer::Impl::TextureFor(TextureId id) {
   if (resized) {
     if (g.texture) glDeleteTextures(1, &g.texture);
     if (g.fbo) glDeleteFramebuffers(1, &g.fbo);
-    g.fbo = 0;
+    if (g.depth) glDeleteRenderbuffers(1, &g.depth);
+    g.fbo = g.depth = 0;
     if (r->renderTarget) {
       std::vector<uint8_t> clear(size_t(r->width) * r->height * 4, 0);
       g.texture = MakeTexture(r->width, r->height, clear.data(), GL_LINEAR);
@@ -428,6 +452,7 @@ void Renderer::Impl::SweepResources() {
     auto it = textures.find(id);
     if (it == textures.end()) continue;
     if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
+    if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
     glDeleteTextures(1, &it->second.texture);
     textures.erase(it);
   }
@@ -460,7 +485,6 @@ void Renderer::RenderFrame(int width, int height) {
   const auto start = std::chrono::steady_clock::now();
   Impl& r = *impl_;
   r.stats = {};
-  r.EnsureShadowMap();
   // The game's view inside the drawable: all of it, or a landscape band across a portrait
   // window (the bars stay black).
   r.viewX = Screen::ViewX();
@@ -469,6 +493,7 @@ void Renderer::RenderFrame(int width, int height) {
 
   UiDrawList ui;
   if (H().uiSubmitter) H().uiSubmitter(ui);
+  StartupMarks::Mark("interface geometry");
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
@@ -486,9 +511,12 @@ void Renderer::RenderFrame(int width, int height) {
   Camera* main = Camera::Main();
   for (Camera* camera : Camera::AllInDrawOrder()) {
     r.RenderCamera(*camera, camera == main, renderers, ui, width, height);
+    if (r.stats.cameras == 0) StartupMarks::Mark("first camera drawn");
     ++r.stats.cameras;
   }
+  StartupMarks::Mark("cameras drawn");
   r.DrawScreenUi(ui, width, height);
+  StartupMarks::Mark("interface drawn");
   DiscardFrame();
   r.SweepResources();
   r.stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -592,6 +620,10 @@ void Renderer::Impl::RenderCamera(Camera& camera, bool isMain, const std::vector
   int shadowMode = 0;
   if (RenderSettings::shadows != RenderSettings::Shadows::Off && light && light->shadows && camera.allowShadows)
     shadowMode = RenderSettings::shadows == RenderSettings::Shadows::HardOnly ? 1 : 2;
+  // The shadow map is made when a camera first draws shadows (and again when its size
+  // setting changes).
+  if (shadowMode) EnsureShadowMap();
+  if (shadowMode && !shadow.Ready()) shadowMode = 0;
   glm::mat4 lightViewProj(1.0f);
   if (shadowMode) {
     lightViewProj = LightViewProjection(camera, *light);
@@ -599,13 +631,35 @@ void Renderer::Impl::RenderCamera(Camera& camera, bool isMain, const std::vector
   }
 
   // --- scene pass ---
-  // Cameras that draw into a picture (portraits, the mini-map) keep their full size.
-  const bool scaled = camera.targetTexture == 0;
-  SceneTarget& target = SceneTargetFor(scaled ? RenderSettings::ScaledExtent(rect.z) : rect.z,
-                                       scaled ? RenderSettings::ScaledExtent(rect.w) : rect.w,
-                                       RenderSettings::EffectiveSamples(RenderSettings::antiAliasing));
-  glBindFramebuffer(GL_FRAMEBUFFER, target.DrawFbo());
-  glViewport(0, 0, target.width, target.height);
+  // A camera that draws a whole picture (a portrait) with nothing to post-process draws into
+  // the picture itself, upside down in GL terms (pictures keep their top row first), or
+  // into a multisampled buffer resolved into it: no copy pass that has to wait for the
+  // scene, and the next camera need not wait for the copy to finish reading.
+  const PostProcessVolume* volume = camera.allowPostProcessing ? PostProcessVolume::Main() : nullptr;
+  GpuTexture* picture = camera.targetTexture ? TextureFor(camera.targetTexture) : nullptr;
+  bool direct = picture && picture->fbo && !picture->noDepth && camera.clearFlags == Camera::ClearFlags::Color &&
+                !(volume && volume->AnyEffect()) && rect.x == 0 && rect.y == 0 && rect.z == picture->width &&
+                rect.w == picture->height;
+  const int samples = RenderSettings::EffectiveSamples(RenderSettings::antiAliasing);
+  SceneTarget* target = nullptr;  // the scene buffer (for a direct picture, its multisampled one)
+  if (direct && samples) {
+    target = &SceneTargetFor(rect.z, rect.w, samples);
+    if (!target->samples) target = nullptr;
+  }
+  if (direct && !target && !PictureDepth(*picture)) direct = false;
+  if (direct) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->msFbo : picture->fbo);
+    glViewport(0, 0, rect.z, rect.w);
+  } else {
+    // Cameras that draw into a picture (portraits, the mini-map) keep their full size.
+    const bool scaled = camera.targetTexture == 0;
+    target = &SceneTargetFor(scaled ? RenderSettings::ScaledExtent(rect.z) : rect.z,
+                             scaled ? RenderSettings::ScaledExtent(rect.w) : rect.w, samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, target->DrawFbo());
+    glViewport(0, 0, target->width, target->height);
+  }
+  // Drawn upside down, clip space turns over and so does the winding of fronts.
+  const glm::mat4 drawViewProj = direct ? glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * viewProj : viewProj;
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   const glm::vec4 clear = camera.clearFlags == Camera::ClearFlags::Color ? camera.backgroundColor : glm::vec4(0.0f);
@@ -631,7 +685,7 @@ void Renderer::Impl::RenderCamera(Camera& camera, bool isMain, const std::vector
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // see Mesh.h: fronts run clockwise (left-handed world)
+  glFrontFace(direct ? GL_CCW : GL_CW);  // see Mesh.h: fronts run clockwise (left-handed world)
   glDisable(GL_BLEND);
 
   lit.Use();
@@ -639,10 +693,12 @@ void Renderer::Impl::RenderCamera(Camera& camera, bool isMain, const std::vector
   glUniform1i(lit.U("uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  const GLint shadowFilter = shadowMode == 1 ? GL_NEAREST : GL_LINEAR;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, shadowFilter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, shadowFilter);
-  glUniformMatrix4fv(lit.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  if (shadowTexture) {
+    const GLint shadowFilter = shadowMode == 1 ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, shadowFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, shadowFilter);
+  }
+  glUniformMatrix4fv(lit.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(drawViewProj));
   glUniformMatrix4fv(lit.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
   const glm::vec3 lightDir = light ? glm::normalize(light->Direction()) : glm::vec3(0, -1, 0);
   const glm::vec3 lightColor = light ? light->color * light->intensity : glm::vec3(0.0f);
@@ -652,13 +708,14 @@ void Renderer::Impl::RenderCamera(Camera& camera, bool isMain, const std::vector
   glUniform1i(lit.U("uShadowMode"), shadowMode);
   glUniform1f(lit.U("uShadowStrength"), light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
   glUniform1f(lit.U("uShadowBias"), light ? light->shadowBias : 0.0f);
-  glUniform2f(lit.U("uShadowTexel"), 1.0f / shadowResolution, 1.0f / shadowResolution);
+  const float shadowTexel = 1.0f / float(std::max(shadowResolution, 1));
+  glUniform2f(lit.U("uShadowTexel"), shadowTexel, shadowTexel);
   glUniform3fv(lit.U("uCameraPos"), 1, glm::value_ptr(eye));
   glUniform3fv(lit.U("uFogColor"), 1, glm::value_ptr(RenderSettings::fogColor));
   glUniform3f(lit.U("uFog"), RenderSettings::fogStart, RenderSettings::fogEnd, RenderSettings::fog ? 1.0f : 0.0f);
   for (const DrawItem& item : opaque) DrawMesh(item);
 
-  if (isMain) DrawWorldUi(uiList, viewProj);
+  if (isMain) DrawWorldUi(uiList, drawViewProj);
 
   if (!transparent.empty()) {
     lit.Use();
@@ -669,13 +726,23 @@ void Renderer::Impl::RenderCamera(Camera& camera, bool isMain, const std::vector
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
-  DrawBillboards(view, viewProj, eye);
-  if (isMain && DebugDraw::Enabled()) DrawDebugLines(viewProj);
+  DrawBillboards(view, drawViewProj, eye);
+  if (isMain && DebugDraw::Enabled()) DrawDebugLines(drawViewProj);
+  glFrontFace(GL_CW);
 
-  if (target.samples) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.msFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
-    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
+  if (direct) {
+    if (target) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, target->msFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picture->fbo);
+      glBlitFramebuffer(0, 0, rect.z, rect.w, 0, 0, rect.z, rect.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  if (target->samples) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target->msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->fbo);
+    glBlitFramebuffer(0, 0, target->width, target->height, 0, 0, target->width, target->height,
                       GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   }
 
@@ -683,18 +750,15 @@ void Renderer::Impl::RenderCamera(Camera& camera, bool isMain, const std::vector
   GLuint destination = 0;
   bool intoTexture = false;
   (void)windowWidth;
-  if (camera.targetTexture) {
-    GpuTexture* t = TextureFor(camera.targetTexture);
-    if (t && t->fbo) {
-      destination = t->fbo;
-      intoTexture = true;
-    }
+  if (picture && picture->fbo) {
+    destination = picture->fbo;
+    intoTexture = true;
   }
   PostProcessor::Input in;
-  in.color = target.color;
-  in.depth = target.depth;
-  in.width = target.width;
-  in.height = target.height;
+  in.color = target->color;
+  in.depth = target->depth;
+  in.width = target->width;
+  in.height = target->height;
   in.projection = proj;
   in.nearPlane = std::max(camera.nearClipPlane, 1e-4f);
   in.farPlane = std::max(camera.farClipPlane, in.nearPlane + 1e-3f);
@@ -704,7 +768,6 @@ void Renderer::Impl::RenderCamera(Camera& camera, bool isMain, const std::vector
   const glm::mat4 previousViewProj = previous == previousViewProjection.end() ? viewProj : previous->second;
   in.reproject = previousViewProj * glm::inverse(viewProj);
   previousViewProjection[key] = viewProj;
-  const PostProcessVolume* volume = camera.allowPostProcessing ? PostProcessVolume::Main() : nullptr;
   in.volume = volume;
   PostProcessor::Output out;
   out.fbo = destination;
@@ -802,6 +865,7 @@ void Renderer::Impl::DrawBillboards(const glm::mat4& view, const glm::mat4& view
     const ColorVertex v2{b->position + r + u, {1, 0}, b->color}, v3{b->position - r + u, {0, 0}, b->color};
     vertices.insert(vertices.end(), {v0, v1, v2, v0, v2, v3});
   }
+  if (!color.Ready()) return;
   color.Use();
   glUniformMatrix4fv(color.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform1i(color.U("uTex"), 0);
@@ -843,6 +907,7 @@ void Renderer::Impl::DrawDebugLines(const glm::mat4& viewProjection) {
     vertices.push_back({l.from, {0.5f, 0.5f}, l.color});
     vertices.push_back({l.to, {0.5f, 0.5f}, l.color});
   }
+  if (!color.Ready()) return;
   color.Use();
   glUniformMatrix4fv(color.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform1i(color.U("uTex"), 0);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/render/StartupMarks.h"
 
 namespace arena {
 
@@ -33,6 +34,11 @@ void SkipUnreachableWayland() {
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const Options& options, std::string* error) {
+  if (!StartVideo(error)) return nullptr;
+  return Open(options, error);
+}
+
+bool Window::StartVideo(std::string* error) {
   // Use EGL for the ES context on X11 as well, as on phones and the offscreen driver.
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
@@ -41,7 +47,7 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string* erro
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = std::string("cannot start the video system: ") + SDL_GetError();
-    return nullptr;
+    return false;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -51,9 +57,13 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string* erro
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  return true;
+}
+
+std::unique_ptr<Window> Window::Open(const Options& options, std::string* error) {
   static const bool glLibraryKept = SDL_GL_LoadLibrary(nullptr) == 0;
   (void)glLibraryKept;
-
+  StartupMarks::Mark("GL driver loaded");
   std::unique_ptr<Window> w(new Window());
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -62,7 +72,6 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string* erro
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!w->window_) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
@@ -83,19 +92,23 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string* erro
   } else {
     SDL_GL_SetSwapInterval(0);
   }
+  StartupMarks::Mark("window and GL context");
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   Log::Info("window: " + w->glVersion_ + " on " + (renderer ? renderer : "?") + " (" + SDL_GetCurrentVideoDriver() +
             ")");
   return w;
 }
 
-// The video subsystem and the GL library (one extra load in Create) stay until the process
+// The video subsystem and the GL library (one extra load in Open) stay until the process
 // ends: unloading the GL driver would leave its few leftover allocations unreachable, and
 // the leak checker would report them as lost.
 Window::~Window() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
 }
+
+void Window::ReleaseContext() { SDL_GL_MakeCurrent(window_, nullptr); }
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
 
 glm::ivec2 Window::DrawableSize() const {
   int w = 0, h = 0;

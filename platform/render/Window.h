@@ -23,6 +23,15 @@ class Window {
   // Opens the window and makes its context current. nullptr with *error when SDL video or
   // an OpenGL ES 3.0 context cannot be had.
   static std::unique_ptr<Window> Create(const Options& options, std::string* error);
+
+  // Create in two halves, for a start that opens the window on a worker thread while the
+  // main thread goes on with other work. StartVideo runs on the main thread (SDL's video
+  // system starts there); Open may run on another thread, which then lets go of the
+  // context (ReleaseContext) for the main thread to take it (MakeCurrent).
+  static bool StartVideo(std::string* error);
+  static std::unique_ptr<Window> Open(const Options& options, std::string* error);
+  void ReleaseContext();
+  void MakeCurrent();
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 // The one translation unit that compiles stb_truetype; STBTT_STATIC keeps its symbols
 // private, so a copy in libstb (or elsewhere) never clashes.
@@ -29,8 +30,14 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
     return nullptr;
   }
   std::unique_ptr<Font> font(new Font());
-  font->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   auto& data = font->impl_->data;
+  in.seekg(0, std::ios::end);
+  const std::streamoff length = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (length > 0 && length <= (64 << 20)) {
+    data.resize(static_cast<size_t>(length));
+    if (!in.read(reinterpret_cast<char*>(data.data()), length)) data.clear();
+  }
   // 64 MB is far beyond any interface font; refuse rather than hand stb a giant file.
   if (data.size() < 12 || data.size() > (64u << 20)) {
     *error = "not a usable font file: " + path;
@@ -47,10 +54,9 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
 
 Font* Font::Get(Style style) {
   static std::unique_ptr<Font> fonts[2];
-  static bool tried[2] = {false, false};
+  static std::once_flag tried[2];
   const int i = style == Style::Bold ? 1 : 0;
-  if (!tried[i]) {
-    tried[i] = true;
+  std::call_once(tried[i], [i, style] {
     const char* file = i ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     std::vector<std::string> dirs;
     if (const char* env = std::getenv("ARENA_FONT_DIR")) dirs.emplace_back(env);
@@ -67,7 +73,7 @@ Font* Font::Get(Style style) {
       Log::Error(std::string("interface font ") + file +
                  " not found (install the fonts-dejavu-core package or set ARENA_FONT_DIR): " + error);
     }
-  }
+  });
   return fonts[i].get();
 }
 

@@ -151,10 +151,11 @@ const IconAtlas& IconAtlas::Get() {
   return atlas;
 }
 
-// The icons fill separate cells, so they are drawn side by side on several threads (the
-// atlas is part of the first frame).
+// The icons fill separate cells, so they are drawn side by side on a few threads (the
+// atlas is part of the first frame; the game draws it while its window opens, beside the
+// driver's loading and the first scene's building, so it leaves them the other cores).
 IconAtlas::IconAtlas() : pixels_(static_cast<size_t>(kWidth) * kHeight * 4, 0) {
-  const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kIconCount);
+  const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 4);
   std::atomic<int> next{1};
   auto drawSome = [&] {
     for (int i = next++; i <= kIconCount; i = next++) Draw(static_cast<Icon>(i));
