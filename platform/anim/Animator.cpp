@@ -63,6 +63,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   inMask_.clear();
   tracks_.clear();
   bound_ = false;
+  posedSinceLive_ = false;
   controller_ = std::move(controller);
   values_.clear();
   if (controller_)
@@ -434,6 +435,7 @@ void Animator::Rebind() {
   inMask_.clear();
   tracks_.clear();
   bound_ = false;
+  posedSinceLive_ = false;
 }
 
 void Animator::PoseLayer(int layer, std::vector<glm::quat>& rotations, std::vector<glm::vec3>& offsets) {

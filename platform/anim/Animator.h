@@ -34,7 +34,8 @@
 // states, parameters, transitions and events still advance every frame, so play never
 // depends on it; only the bones of such a figure may show a pose up to a few frames old.
 // Keep Always for anything whose bones carry gameplay (a fighter's weapon volume rides on
-// its hand). A figure is posed at once when it first becomes live again.
+// its hand). A figure is posed at once when it becomes live again, gets another controller
+// or is bound again.
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,8 +79,8 @@ class Animator : public Component {
   static constexpr float kFullRateShare = 0.12f, kHalfRateShare = 0.06f;
   static int PoseInterval(float screenShare);
   // The service's pacing: whether the pose is due this frame at `interval` frames per
-  // pose. Figures are spread over the frames by their node; a figure that became live
-  // since its last pose is always due.
+  // pose. Figures are spread over the frames by their node; a figure that became live, got
+  // another controller or was bound again since its last pose is always due.
   bool PoseDue(int interval) const;
 
   // --- parameters (an unknown name or a parameter of another type is logged once and

@@ -118,7 +118,7 @@ TEST_F(PoseRateTest, SmallAndUnseenFiguresArePosedLessOftenButPlayTheSame) {
   EXPECT_GE(far.poses, 9);
 }
 
-TEST_F(PoseRateTest, AFigureShownAgainIsPosedAtOnce) {
+TEST_F(PoseRateTest, AFigureShownAgainOrGivenAnotherControllerIsPosedAtOnce) {
   Figure& behind = Add("Behind", {0, 0, -6}, Animator::Culling::ByScreenSize);
   Run(2);
   behind.node->SetActive(false);
@@ -127,6 +127,13 @@ TEST_F(PoseRateTest, AFigureShownAgainIsPosedAtOnce) {
   behind.node->SetActive(true);
   Frames(1);
   EXPECT_GT(Turn(behind.bone->LocalRotation(), glm::quat(1, 0, 0, 0)), 75.0f);
+  // Another controller gives the bones back their rest pose; the next frame poses them again.
+  for (int i = 0; i < 4; ++i) {
+    behind.animator->SetController(Swinging());
+    behind.animator->Play("Swing", 0, 0.5f);
+    Frames(1);
+    EXPECT_GT(Turn(behind.bone->LocalRotation(), glm::quat(1, 0, 0, 0)), 75.0f) << "frame " << i;
+  }
 }
 
 // The steps the animator poses from, against the curves, over every clip of the rig: within
