@@ -44,8 +44,9 @@ bool PlatformServices::Create(Engine& engine, const Options& options, std::strin
 
   // --- window, renderer and input ---
   // SDL's video system first: starting it switches text input on, the input service off.
-  // The window, its GL context and the renderer are opened on a worker thread once input
-  // and audio (the other users of SDL) have started, while the rest of the start goes on.
+  // The window, its GL context and the renderer are then opened on a worker thread while
+  // the rest of the start goes on: the input service has set its hints and text input by
+  // then, and audio opens its device meanwhile (SDL keeps the two apart).
   if (options.headless) {
     Add(engine, RenderService::CreateHeadless());
   } else {
@@ -60,8 +61,6 @@ bool PlatformServices::Create(Engine& engine, const Options& options, std::strin
     }
   }
   Add(engine, std::make_unique<InputService>(!options.headless));
-  // --- audio ---
-  Add(engine, std::make_unique<AudioService>(!options.headless));
   if (pendingWindow_) {
     pendingWindow_->OpenInBackground();
     // The interface's pictures (icons, fonts) are made meanwhile as well.
@@ -71,6 +70,8 @@ bool PlatformServices::Create(Engine& engine, const Options& options, std::strin
       Font::Get(Font::Style::Bold);
     });
   }
+  // --- audio ---
+  Add(engine, std::make_unique<AudioService>(!options.headless));
 
   // --- physics ---
   Add(engine, std::make_unique<PhysicsWorld>());
