@@ -15,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/fx/ParticleSystem.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/prefs/Prefs.h"
@@ -36,6 +37,10 @@ constexpr float kReachFighter = 3.2f;
 // States of layer 0 in which a hit reaction may show again.
 constexpr const char* kBaseStates[] = {"IdleNormal", "IdleBattle", "WalkFWD", "Run",
                                        "Attack01",   "Attack02",   "Attack03"};
+// Names asked for every frame, made once.
+const std::string kHitState = "Hit";
+const std::string kWalkParameter = "Walk";
+const std::string kRunParameter = "Run";
 
 GameManager* Manager() { return GameManager::Instance; }
 
@@ -136,7 +141,7 @@ void Enemy::UpdateBars() {
 }
 
 bool Enemy::HandleHitReaction() {
-  if (LayerStateIs(1, "Hit")) {
+  if (LayerStateIs(1, kHitState)) {
     isHitAnimation = true;
     if (status == Status::Skill) {
       isResistanceEffect = true;
@@ -161,8 +166,11 @@ bool Enemy::HandleHitReaction() {
 }
 
 void Enemy::ClearResistanceInBaseStates() {
+  const Animator* a = animator.Get();
+  if (!a) return;
+  const std::string& now = a->CurrentStateName(0);
   for (const char* state : kBaseStates)
-    if (LayerStateIs(0, state)) {
+    if (now == state) {
       isResistanceEffect = false;
       return;
     }
@@ -171,10 +179,10 @@ void Enemy::ClearResistanceInBaseStates() {
 // --- Idle: choose the target, then attack or move ---
 
 void Enemy::HandleIdle() {
-  SetAnimBool("Walk", false);
-  SetAnimBool("Run", false);
+  SetAnimBool(kWalkParameter, false);
+  SetAnimBool(kRunParameter, false);
   target = nullptr;
-  if (OfflineAgent::IsOnNavMesh(GetNode())) {
+  if (NavMeshAgent* a = nav.Get(); a && a->IsOnNavMesh()) {
     SetAgentDestination(GetNode()->Position());
     SetAgentSpeed(0);
   }
@@ -226,24 +234,29 @@ void Enemy::ChooseTarget() {
 
 void Enemy::HandleMove() {
   ranMove_ = true;
-  if (!target) {
+  const Node* aim = target.Get();
+  if (!aim) {
     status = Status::Idle;
     return;
   }
-  if (DistanceToTarget() < distanceAttack - 1) {
+  const glm::vec3 destination = aim->Position();
+  if (glm::distance(destination, GetNode()->Position()) < distanceAttack - 1) {
     status = Status::Idle;
     return;
   }
   timeMove += Time::DeltaTime();
   if (timeMove <= maxTimeMove) return;
-  SetAnimBool("Walk", !isActiveRun);
-  SetAnimBool("Run", isActiveRun);
-  SetAgentDestination(target->Position());
-  if (Animator* a = animator.Get()) a->speed = AnimationSpeed();
-  if (IsBoss()) {
-    SetAgentSpeed(isActiveRun ? (type == Type::Boss6 ? 12.0f : 15.0f) : MoveSpeed());
-  } else {
-    SetAgentSpeed(MoveSpeed());
+  if (Animator* a = animator.Get()) {
+    a->SetBool(kWalkParameter, !isActiveRun);
+    a->SetBool(kRunParameter, isActiveRun);
+    a->speed = AnimationSpeed();
+  }
+  if (NavMeshAgent* agent = nav.Get()) {
+    agent->SetDestination(destination);
+    if (IsBoss() && isActiveRun)
+      agent->speed = type == Type::Boss6 ? 12.0f : 15.0f;
+    else
+      agent->speed = MoveSpeed();
   }
   timeMove = maxTimeMove;
 }
@@ -298,8 +311,8 @@ void Enemy::HandleAttack() {
 
 void Enemy::HandleSkill() {
   ranSkill_ = true;
-  SetAnimBool("Walk", false);
-  SetAnimBool("Run", false);
+  SetAnimBool(kWalkParameter, false);
+  SetAnimBool(kRunParameter, false);
   isResistanceEffect = true;
   sp = 0;
   StopAgent();
@@ -370,7 +383,7 @@ void Enemy::HandleSkillBoss3() {
 
 // The shared start of the timed skills: ask for the "Skill" animation once, and once the
 // skill's own swing state shows, run the skill clock. False until the swing has shown.
-bool Enemy::AdvanceSkillClock(const char* skillState) {
+bool Enemy::AdvanceSkillClock(const std::string& skillState) {
   if (LayerStateIs(0, skillState)) isStartSkill = true;
   if (onceTimeSkillAnimation) {
     onceTimeSkillAnimation = false;
@@ -582,19 +595,29 @@ float Enemy::DistanceToTarget() const {
   return t ? glm::distance(t->Position(), GetNode()->Position()) : 0.0f;
 }
 
-void Enemy::StopAgent() { OfflineAgent::Stop(GetNode()); }
+// The agent bound at set-up (none once dead, or for an enemy built without navigation).
+void Enemy::StopAgent() {
+  if (NavMeshAgent* a = nav.Get()) {
+    a->speed = 0;
+    a->SetVelocity(glm::vec3(0.0f));
+  }
+}
 
-void Enemy::SetAgentDestination(const glm::vec3& p) { OfflineAgent::SetDestination(GetNode(), p); }
+void Enemy::SetAgentDestination(const glm::vec3& p) {
+  if (NavMeshAgent* a = nav.Get()) a->SetDestination(p);
+}
 
-void Enemy::SetAgentSpeed(float speed) { OfflineAgent::SetSpeed(GetNode(), speed); }
+void Enemy::SetAgentSpeed(float speed) {
+  if (NavMeshAgent* a = nav.Get()) a->speed = speed;
+}
 
 Node* Enemy::SkillEffect() const { return GetNode()->GetChild(kSkillEffectChild); }
 
-void Enemy::SetAnimBool(const char* name, bool value) {
+void Enemy::SetAnimBool(const std::string& name, bool value) {
   if (Animator* a = animator.Get()) a->SetBool(name, value);
 }
 
-bool Enemy::LayerStateIs(int layer, const char* state) const {
+bool Enemy::LayerStateIs(int layer, const std::string& state) const {
   const Animator* a = animator.Get();
   return a && a->IsInState(layer, state);
 }

@@ -128,9 +128,9 @@ class Enemy : public Component, public EnemyStrikeSource {
   float MoveSpeed() const;
   float AnimationSpeed() const;
   Node* SkillEffect() const;  // child 4
-  void SetAnimBool(const char* name, bool value);
-  bool LayerStateIs(int layer, const char* state) const;
-  bool AdvanceSkillClock(const char* skillState);
+  void SetAnimBool(const std::string& name, bool value);
+  bool LayerStateIs(int layer, const std::string& state) const;
+  bool AdvanceSkillClock(const std::string& skillState);
 
   bool ranMove_ = false, ranAttack_ = false, ranSkill_ = false;
 };

@@ -95,6 +95,9 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
+  // A moving object's broadphase box reaches ahead along its motion, so that a walker is
+  // filed again every few ticks instead of every tick.
+  broadphase->m_prediction = 0.5f;
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(btVector3(0, -9.81f, 0));
@@ -130,7 +133,6 @@ void PhysicsWorldImpl::Add(Collider* c) {
   proxy->node = c->GetNode();
   c->proxy_ = proxy.get();
   colliders.push_back(std::move(proxy));
-  topologyDirty = true;
 }
 
 void PhysicsWorldImpl::Remove(Collider* c) {
@@ -147,7 +149,6 @@ void PhysicsWorldImpl::Remove(Collider* c) {
   ForgetPairsOf(p->serial);
   c->proxy_ = nullptr;
   colliders.erase(std::find_if(colliders.begin(), colliders.end(), [p](const auto& u) { return u.get() == p; }));
-  topologyDirty = true;
 }
 
 void PhysicsWorldImpl::Add(Rigidbody* rb) {
@@ -191,7 +192,8 @@ void PhysicsWorldImpl::RemoveBodyObject(BodyProxy& b) {
   const bool wasKinematic = b.body->isKinematicObject();
   b.rb->velocity_ = wasKinematic ? glm::vec3(0.0f) : ToGlm(b.body->getLinearVelocity());
   b.rb->angularVelocity_ = wasKinematic ? glm::vec3(0.0f) : ToGlm(b.body->getAngularVelocity());
-  world->removeRigidBody(b.body.get());
+  if (b.inWorld) world->removeRigidBody(b.body.get());
+  b.inWorld = false;
   b.body.reset();
   b.compound.reset();
   for (ColliderProxy* c : b.built) {
@@ -210,6 +212,7 @@ void PhysicsWorldImpl::ForgetPairsOf(uint64_t serial) {
 
 void PhysicsWorldImpl::ResolveAttachment(ColliderProxy& c) {
   c.cachedParent = c.node->Parent();
+  c.needsAttachment = false;
   Rigidbody* rb = c.collider->AttachedRigidbody();
   BodyProxy* body = rb ? rb->proxy_ : nullptr;
   if (body == c.body) return;
@@ -315,7 +318,8 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy& b) {
     body.setAngularVelocity(angular);
   }
   if (empty) mask = 0;
-  world->addRigidBody(&body, group, mask);
+  b.inWorld = !(kinematic && empty);
+  if (b.inWorld) world->addRigidBody(&body, group, mask);
   if (!rb->useGravity_) {
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(btVector3(0, 0, 0));
@@ -356,7 +360,7 @@ void PhysicsWorldImpl::SyncBodyPose(BodyProxy& b) {
     b.compound->updateChildTransform(c->childIndex, local, false);
     changed = true;
   }
-  if (changed) {
+  if (changed && b.inWorld) {
     b.compound->recalculateLocalAabb();
     world->updateSingleAabb(&body);
   }
@@ -373,7 +377,7 @@ void PhysicsWorldImpl::Sync() {
   const bool topology = topologyDirty;
   topologyDirty = false;
   for (auto& c : colliders)
-    if (topology || c->node->Parent() != c->cachedParent) ResolveAttachment(*c);
+    if (topology || c->needsAttachment || c->node->Parent() != c->cachedParent) ResolveAttachment(*c);
   for (auto& c : colliders) {
     const Collider::ShapeDesc desc = c->collider->Describe();
     const glm::vec3 scale = c->node->LossyScale();
@@ -414,7 +418,7 @@ void PhysicsWorldImpl::PreTick(float dt) {
         btTransformUtil::calculateVelocity(from, b->kinematicTarget, dt, linear, angular);
         body.setWorldTransform(b->kinematicTarget);
         body.setInterpolationWorldTransform(b->kinematicTarget);
-        world->updateSingleAabb(&body);
+        if (b->inWorld) world->updateSingleAabb(&body);
       }
       body.setLinearVelocity(linear);
       body.setAngularVelocity(angular);

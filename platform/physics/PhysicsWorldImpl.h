@@ -46,6 +46,7 @@ struct ColliderProxy {
   int childIndex = -1;
   uint64_t poseVersion = 0;
   bool needsRebuild = true;
+  bool needsAttachment = true;  // the body it moves with is to be looked up
   bool IsBodyChild() const { return body && !desc.trigger; }
 };
 
@@ -61,6 +62,9 @@ struct BodyProxy {
   uint64_t writtenVersion = 0;         // node pose version after our last write or read
   uint64_t settingsVersion = 0;
   bool needsRebuild = true;
+  // A kinematic body without solid colliders meets nothing (its triggers are objects of their
+  // own), so it stays out of Bullet's world: no broadphase entry, no bounds to keep up.
+  bool inWorld = false;
   bool kinematicMove = false;
   btTransform kinematicTarget = btTransform::getIdentity();
 };
@@ -105,7 +109,7 @@ struct PhysicsWorldImpl {
   std::vector<std::unique_ptr<ColliderProxy>> colliders;  // registration order
   std::vector<std::unique_ptr<BodyProxy>> bodies;
   uint64_t nextSerial = 1;
-  bool topologyDirty = true;
+  bool topologyDirty = true;  // a body came or went: every collider looks up its body again
   bool stepping = false;
 
   struct Touch {

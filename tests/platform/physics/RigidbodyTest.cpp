@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "PhysicsScene.h"
@@ -140,6 +141,43 @@ TEST_F(PhysicsTest, KinematicBody_MovesOnlyAsPlacedAndPushesDynamicBodies) {
   EXPECT_NEAR(wall->Position().x, 2.0f, 1e-4f) << "exactly where it was placed";
   EXPECT_EQ(wall->Position().y, 1.0f);
   EXPECT_GT(ball->Position().x, 2.9f) << "pushed ahead of the wall";
+}
+
+// An enemy's make-up: a kinematic body moved at every step whose only collider is a trigger on
+// a child. The trigger enters what it is moved into and the body tells the speed of its moves;
+// a solid collider it is given later moves with it and pushes.
+TEST_F(PhysicsTest, KinematicBodyWithOnlyATrigger_EntersWhatItMeetsAndPushesOnceGivenASolid) {
+  Floor();
+  Node* walker = Node::Create("Walker");
+  auto* rb = walker->AddComponent<Rigidbody>();
+  rb->SetKinematic(true);
+  auto* mover = walker->AddComponent<Mover>();
+  Node* hurt = Node::Create("Hurt", walker);
+  hurt->AddComponent<CapsuleCollider>(0.4f, 2.0f, glm::vec3(0, 1, 0), true);
+  auto* log = hurt->AddComponent<ContactLog>();
+  Trigger("Post", {0, 1, 3}, {0.2f, 2.0f, 0.2f});
+
+  mover->perStep = {0, 0, 0.05f};  // 2.5 m/s: the capsule reaches the post after 50 steps
+  const auto postEntries = [&] {
+    return std::count_if(log->entries.begin(), log->entries.end(), [](const auto& e) { return e.otherTag == "Post"; });
+  };
+  Steps(45);
+  EXPECT_EQ(postEntries(), 0);
+  EXPECT_NEAR(rb->Velocity().z, 2.5f, 0.01f);
+  Steps(15);
+  EXPECT_EQ(postEntries(), 1);
+
+  mover->perStep = glm::vec3(0.0f);
+  Node* ball = Ball("Ball", {0, 0.5f, walker->Position().z + 1.5f});
+  Steps(20);
+  walker->AddComponent<BoxCollider>(glm::vec3(1, 1, 0.2f), glm::vec3(0, 1, 0.8f));  // a shield before it
+  const float resting = ball->Position().z;
+  mover->perStep = {0, 0, 0.05f};
+  Steps(40);  // the shield's face goes 2 m on, 1.4 m past where the ball rested
+  EXPECT_GT(ball->Position().z, resting + 1.2f) << "pushed by the solid that moves with the body";
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(walker->Position() + glm::vec3(0, 1, -3), {0, 0, 1}, 10.0f, hit));
+  EXPECT_EQ(hit.rigidbody, rb) << "the shield is part of the body";
 }
 
 TEST_F(PhysicsTest, KinematicSwitch_AtRuntimeFreezesAFallingBody) {
