@@ -13,6 +13,21 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
   if (!Finite(target)) return false;
   NavigationWorld* world = NavigationWorld::Current();
   if (!world || !IsActiveAndEnabled()) return false;
+  // Asked again for the point it is already on its way to (a chased fighter standing still):
+  // the path it has stays.
+  if (hasDestination_ && !braking_ && glm::dot(target - destination_, target - destination_) < kSameDestination2 &&
+      world->OnItsWay(*this))
+    return true;
+  // In a large crowd the agent steers every other frame: a destination moved a little waits
+  // for its next steering frame (the path's end then slides to it).
+  if (hasDestination_ && !braking_ && stepPeriod_ > 1 &&
+      glm::dot(target - destination_, target - destination_) <=
+          NavigationWorld::kSlideTargetDistance * NavigationWorld::kSlideTargetDistance &&
+      world->OnItsWay(*this)) {
+    destination_ = target;
+    destinationPending_ = true;
+    return true;
+  }
   const bool had = hasDestination_;
   const glm::vec3 before = destination_;
   destination_ = target;

@@ -1,7 +1,12 @@
 #pragma once
 // A walker on the navigation mesh: one crowd agent that steers around walls and around
-// other agents. The NavigationWorld steps every agent once per frame (after the per-frame
-// steps), with the frame time clamped to 0.1 s.
+// other agents. The NavigationWorld moves every agent once per frame (after the per-frame
+// steps), with the frame time clamped to 0.1 s. In a crowd of more than
+// NavigationWorld::kFullRateAgents agents each one steers (looks at its path, walls and
+// neighbours) every second frame, or every fourth while it stands still, and between those
+// frames glides on along the mesh at its velocity; its acceleration per second stays, and a
+// destination moved by up to NavigationWorld::kSlideTargetDistance is taken up when it next
+// steers (SetDestination then answers true at once).
 //
 // Position: the node stands at the agent's place on the mesh plus baseOffset upwards.
 // With updatePosition the agent moves its node; without it the node stays where it is
@@ -67,12 +72,15 @@ class NavMeshAgent final : public Component {
 
  private:
   friend class NavigationWorld;
+  static constexpr float kSameDestination2 = 1e-6f;  // squared metres: the same destination
   int crowdIndex_ = -1;  // slot in the crowd, -1 while not placed
   glm::vec3 destination_{0.0f};
   bool hasDestination_ = false;
   bool braking_ = false;         // inside the stopping distance
   uint64_t writtenVersion_ = 0;  // node pose version after the agent last placed the node
   glm::vec3 velocity_{0.0f};     // kept while not placed
+  int stepPeriod_ = 1;           // frames between its steering updates
+  bool destinationPending_ = false;  // destination_ waits for the agent's next steering frame
 };
 
 }  // namespace arena

@@ -30,6 +30,17 @@ struct CrowdData {
 namespace {
 
 constexpr float kMaxAgentRadius = 2.0f;
+// An agent steers by the walls and the other agents within this many of its radii, and keeps
+// its distance from them over that range. The crowd takes at most 32 agents from its grid
+// around each one and keeps the 6 nearest of those; in a crowd of more agents than that a
+// search this wide may keep an arbitrary 6 instead of the nearest (and agents walk into one
+// another), so there it searches a narrower range.
+constexpr float kNeighbourRangeRadii = 12.0f;
+constexpr float kCrowdedNeighbourRangeRadii = 4.0f;
+constexpr int kWideSearchAgents = 32;
+// The crowd's neighbour grid has cells three times this wide (it also sizes the crowd's
+// search for the mesh when it puts back an agent that lost it).
+constexpr float kCrowdCellRadius = 0.5f;
 // How far from the mesh a node (or a destination) may be and still count as on it.
 const float kPlacementExtents[3] = {2.0f, 3.0f, 2.0f};
 const float kTargetExtents[3] = {2.0f, 4.0f, 2.0f};
@@ -39,13 +50,13 @@ const float kWideTargetExtents[3] = {8.0f, 4.0f, 8.0f};
 
 float NonNegative(float v) { return v >= 0.0f ? v : 0.0f; }  // NaN becomes 0 too
 
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool wideSearch) {
   dtCrowdAgentParams p{};
   p.radius = a.radius > 0.0f ? std::min(a.radius, kMaxAgentRadius) : 0.5f;
   p.height = a.height > 0.0f ? a.height : 2.0f;
   p.maxAcceleration = NonNegative(a.acceleration);
   p.maxSpeed = NonNegative(a.speed);
-  p.collisionQueryRange = p.radius * 12.0f;
+  p.collisionQueryRange = p.radius * (wideSearch ? kNeighbourRangeRadii : kCrowdedNeighbourRangeRadii);
   p.pathOptimizationRange = p.radius * 30.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                   DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
@@ -58,7 +69,7 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
 bool SameParams(const dtCrowdAgentParams& x, const dtCrowdAgentParams& y) {
   return x.radius == y.radius && x.height == y.height && x.maxAcceleration == y.maxAcceleration &&
          x.maxSpeed == y.maxSpeed && x.obstacleAvoidanceType == y.obstacleAvoidanceType &&
-         x.updateFlags == y.updateFlags;
+         x.updateFlags == y.updateFlags && x.collisionQueryRange == y.collisionQueryRange;
 }
 
 void SetupAvoidance(dtCrowd& crowd) {
@@ -79,6 +90,20 @@ float WrapDegrees(float d) {
   d = std::fmod(d + 180.0f, 360.0f);
   if (d < 0) d += 360.0f;
   return d - 180.0f;
+}
+
+// A destination still over the polygon the agent's path ends on (a chased fighter that moved
+// a little) is met on that polygon, straight below or above it, without searching the mesh.
+dtPolyRef OverPathEnd(const dtCrowdAgent& ag, const NavMeshData& data, const glm::vec3& target, float* onMesh) {
+  if (ag.targetState != DT_CROWDAGENT_TARGET_VALID || !ag.targetRef) return 0;
+  float height = 0;
+  if (dtStatusFailed(data.query->getPolyHeight(ag.targetRef, &target.x, &height)) ||
+      std::abs(height - target.y) > kTargetExtents[1])
+    return 0;
+  onMesh[0] = target.x;
+  onMesh[1] = height;
+  onMesh[2] = target.z;
+  return ag.targetRef;
 }
 
 }  // namespace
@@ -147,7 +172,7 @@ bool NavigationWorld::BuildNavMesh(const NavMeshInput& input) {
 
 void NavigationWorld::ResetCrowd() {
   auto crowd = std::make_unique<CrowdData>();
-  if (!crowd->crowd || !crowd->crowd->init(kMaxAgents, kMaxAgentRadius, mesh_.Data()->mesh)) {
+  if (!crowd->crowd || !crowd->crowd->init(kMaxAgents, kCrowdCellRadius, mesh_.Data()->mesh)) {
     lastError_ = "cannot create the crowd";
     Log::Warning("navigation: " + lastError_);
     return;
@@ -185,7 +210,7 @@ void NavigationWorld::Unplace(NavMeshAgent& a) {
 }
 
 bool NavigationWorld::PlaceAt(NavMeshAgent& a, const glm::vec3& onMesh) {
-  const dtCrowdAgentParams params = ParamsOf(a);
+  const dtCrowdAgentParams params = ParamsOf(a, wideSearch_);
   const int index = crowd_->crowd->addAgent(&onMesh.x, &params);
   if (index < 0) {
     if (!warnedFull_) Log::Warning(Str("navigation: more than ", kMaxAgents, " agents; the rest stand still"));
@@ -212,14 +237,23 @@ bool NavigationWorld::EnsurePlaced(NavMeshAgent& a) {
 }
 
 bool NavigationWorld::RequestDestination(NavMeshAgent& a, const glm::vec3& target) {
+  a.destinationPending_ = false;
   if (!EnsurePlaced(a)) return false;
   float nearest[3];
-  dtPolyRef ref = mesh_.Data()->Nearest(&target.x, kTargetExtents, nearest);
+  dtPolyRef ref = OverPathEnd(*crowd_->crowd->getAgent(a.crowdIndex_), *mesh_.Data(), target, nearest);
+  if (!ref) ref = mesh_.Data()->Nearest(&target.x, kTargetExtents, nearest);
   if (!ref) ref = mesh_.Data()->Nearest(&target.x, kWideTargetExtents, nearest);
   if (!ref) return false;
   a.braking_ = false;
   if (SlideTarget(a, nearest)) return true;
   return crowd_->crowd->requestMoveTarget(a.crowdIndex_, ref, nearest);
+}
+
+bool NavigationWorld::OnItsWay(const NavMeshAgent& a) const {
+  if (a.crowdIndex_ < 0 || !crowd_) return false;
+  const unsigned char state = crowd_->crowd->getAgent(a.crowdIndex_)->targetState;
+  return state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED &&
+         state != DT_CROWDAGENT_TARGET_VELOCITY;
 }
 
 // A destination that moved a little since the path was planned (a chased fighter, asked for
@@ -246,6 +280,7 @@ bool NavigationWorld::SlideTarget(NavMeshAgent& a, const float* onMesh) {
 }
 
 void NavigationWorld::ResetPath(NavMeshAgent& a) {
+  a.destinationPending_ = false;
   if (a.crowdIndex_ < 0 || !crowd_) return;
   const float zero[3] = {0, 0, 0};
   crowd_->crowd->requestMoveVelocity(a.crowdIndex_, zero);
@@ -295,6 +330,7 @@ bool NavigationWorld::Warp(NavMeshAgent& a, const glm::vec3& position) {
   Unplace(a);
   a.hasDestination_ = false;
   a.braking_ = false;
+  a.destinationPending_ = false;
   const bool placed = PlaceAt(a, V(nearest));
   if (placed && !a.updatePosition) {
     a.GetNode()->SetPosition(V(nearest) + glm::vec3(0, a.baseOffset, 0));
@@ -313,19 +349,79 @@ void NavigationWorld::AfterUpdate(float deltaTime) {
 void NavigationWorld::UpdateCrowd(float dt) {
   if (!crowd_) return;
   dt = std::clamp(dt, 0.0f, kMaxStep);
+  ++frame_;
   // Agents may be destroyed by nothing here; the list is stable during the update.
+  crowded_ = static_cast<int>(agents_.size()) > kFullRateAgents;
+  wideSearch_ = static_cast<int>(agents_.size()) <= kWideSearchAgents;
   for (NavMeshAgent* a : agents_) PrepareAgent(*a);
-  if (dt > 0.0f) crowd_->crowd->update(dt, nullptr);
+  if (dt > 0.0f) {
+    HoldGliders();
+    crowd_->crowd->update(dt, nullptr);
+    Glide(dt);
+  }
   for (NavMeshAgent* a : agents_) ApplyAgent(*a, dt);
+}
+
+// How many frames apart the agent steers: every frame in a small crowd; in a large one a
+// walker steers every second frame and one standing still every fourth.
+int NavigationWorld::StepPeriod(const NavMeshAgent& a, float maxSpeed) const {
+  if (!crowded_) return 1;
+  const dtCrowdAgent& ag = *crowd_->crowd->getAgent(a.crowdIndex_);
+  const bool still = maxSpeed <= 0.0f || ((!a.hasDestination_ || a.braking_) && dtVlenSqr(ag.vel) < 1e-4f);
+  return still ? 4 : 2;
+}
+
+// Agents that do not steer this frame sit out the crowd's update (the others still see them
+// and steer around them); they glide on along the mesh at their velocity afterwards. The
+// others take up a destination that was moved while they glided.
+void NavigationWorld::HoldGliders() {
+  gliders_.clear();
+  dtCrowd& crowd = *crowd_->crowd;
+  for (NavMeshAgent* a : agents_) {
+    if (a->crowdIndex_ < 0) continue;
+    if (crowded_ && a->stepPeriod_ > 1 &&
+        (frame_ + static_cast<uint64_t>(a->crowdIndex_)) % static_cast<uint64_t>(a->stepPeriod_) != 0) {
+      dtCrowdAgent* ag = crowd.getEditableAgent(a->crowdIndex_);
+      const unsigned char target = ag->targetState;
+      // A path being asked for or planned is steered at once.
+      if (ag->state == DT_CROWDAGENT_STATE_WALKING && !ag->targetReplan &&
+          (target == DT_CROWDAGENT_TARGET_VALID || target == DT_CROWDAGENT_TARGET_NONE ||
+           target == DT_CROWDAGENT_TARGET_VELOCITY)) {
+        ag->state = DT_CROWDAGENT_STATE_INVALID;
+        gliders_.push_back(a->crowdIndex_);
+        continue;
+      }
+    }
+    if (a->destinationPending_) RequestDestination(*a, a->destination_);
+  }
+}
+
+void NavigationWorld::Glide(float dt) {
+  dtCrowd& crowd = *crowd_->crowd;
+  dtNavMeshQuery* query = const_cast<dtNavMeshQuery*>(crowd.getNavMeshQuery());
+  const dtQueryFilter* filter = crowd.getFilter(0);
+  for (int index : gliders_) {
+    dtCrowdAgent* ag = crowd.getEditableAgent(index);
+    ag->state = DT_CROWDAGENT_STATE_WALKING;
+    if (dtVlenSqr(ag->vel) < 1e-8f) continue;
+    float to[3];
+    dtVmad(to, ag->npos, ag->vel, dt);
+    ag->corridor.movePosition(to, query, filter);
+    dtVcopy(ag->npos, ag->corridor.getPos());
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
+  }
 }
 
 void NavigationWorld::PrepareAgent(NavMeshAgent& a) {
   if (!EnsurePlaced(a)) return;
   dtCrowd& crowd = *crowd_->crowd;
-  dtCrowdAgentParams params = ParamsOf(a);
+  dtCrowdAgentParams params = ParamsOf(a, wideSearch_);
   // Only an agent on its way steers around the others (the costly part of the crowd's
   // update); one that stands still is still an obstacle to them and is still pushed apart.
   if (!a.hasDestination_ || a.braking_ || params.maxSpeed <= 0.0f) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+  // Steering every n-th frame, it may change its velocity n times as much at once.
+  a.stepPeriod_ = StepPeriod(a, params.maxSpeed);
+  params.maxAcceleration *= static_cast<float>(a.stepPeriod_);
   if (!SameParams(params, crowd.getAgent(a.crowdIndex_)->params)) crowd.updateAgentParameters(a.crowdIndex_, &params);
   if (!a.updatePosition || a.GetNode()->PoseVersion() != a.writtenVersion_) FollowNode(a);
   if (a.crowdIndex_ < 0) return;

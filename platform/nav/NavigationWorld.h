@@ -2,9 +2,11 @@
 // Navigation for the current scene: the navigation mesh, built when a scene has loaded
 // from its NavMeshSource geometry (or on demand: a scene that shows or hides geometry
 // after loading, as a level layout does, builds it again with BuildNavMesh()), and the
-// crowd that moves every NavMeshAgent after the per-frame steps. At most one exists per
-// world (Current(): the current world's). A
-// scene without sources has no mesh; its agents then stand still and report not on mesh.
+// crowd that moves every NavMeshAgent after the per-frame steps (a large crowd steers at a
+// lower rate: see NavMeshAgent). At most one exists per world (Current(): the current
+// world's). A scene without sources has no mesh; its agents then stand still and report not
+// on mesh.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,8 @@ class NavigationWorld final : public EngineService {
   static constexpr int kMaxAgents = 256;
   // Frame time above this is cut to it before the crowd moves.
   static constexpr float kMaxStep = 0.1f;
+  // In a crowd of more agents than this, agents steer at a lower rate (see StepPeriod).
+  static constexpr int kFullRateAgents = 64;
   // A destination moved by at most this many metres keeps its path, whose end slides to it.
   static constexpr float kSlideTargetDistance = 1.5f;
 
@@ -64,6 +68,8 @@ class NavigationWorld final : public EngineService {
   void Unregister(NavMeshAgent* agent);
   bool EnsurePlaced(NavMeshAgent& agent);
   bool RequestDestination(NavMeshAgent& agent, const glm::vec3& target);
+  // Placed, and its path to the destination is planned or being planned.
+  bool OnItsWay(const NavMeshAgent& agent) const;
   void ResetPath(NavMeshAgent& agent);
   float RemainingDistance(const NavMeshAgent& agent) const;
   glm::vec3 AgentVelocity(const NavMeshAgent& agent) const;
@@ -80,6 +86,9 @@ class NavigationWorld final : public EngineService {
   void PrepareAgent(NavMeshAgent& agent);
   void ApplyAgent(NavMeshAgent& agent, float dt);
   void FollowNode(NavMeshAgent& agent);
+  int StepPeriod(const NavMeshAgent& agent, float maxSpeed) const;
+  void HoldGliders();
+  void Glide(float dt);
   void DrawDebug() const;
 
   NavMesh mesh_;
@@ -88,6 +97,10 @@ class NavigationWorld final : public EngineService {
   std::string lastError_;
   double lastBuildSeconds_ = 0;
   bool warnedFull_ = false;
+  uint64_t frame_ = 0;        // crowd updates so far
+  bool crowded_ = false;      // this frame: agents steer at a lower rate
+  bool wideSearch_ = true;    // this frame: agents look for neighbours far around them
+  std::vector<int> gliders_;  // crowd slots that sit out this frame's update
 };
 
 }  // namespace arena

@@ -1,10 +1,13 @@
 // Offline matches on the real arena, played by nobody: the enemies must do their part.
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 #include "RealScene.h"
 #include "fighters/Player.h"
 #include "match/offline/Enemy.h"
 #include "match/offline/ProtectObject.h"
+#include "platform/nav/NavigationWorld.h"
 #include "platform/ui/Label.h"
 
 namespace arena::test {
@@ -96,6 +99,69 @@ TEST_F(OfflineMatchTest, LevelOne_ReadyThenGoBeforeTheFirstEnemyTheBossAfterSome
   }
   EXPECT_GE(zombiesBeforeBoss, 5) << "the boss came too soon";
 }
+
+// A Survival wave of 30, 60 or 100 zombies (a crowd whose agents all search wide around
+// them, one that searches near, one that also steers at a lower rate) come in at the spawn
+// points and close in on a fighter who stands its ground (kept alive by the test). None is
+// left behind, they ring the fighter within striking reach, and none walks into another.
+class SurvivalCrowd : public OfflineMatchTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SurvivalCrowd, ZombiesRingTheFighterNoneLeftBehindNoneInsideAnother) {
+  GameManager* gm = StartSurvival();
+  ASSERT_NE(gm, nullptr);
+  Seconds(0.5f);
+  Player* fighter = gm->mainPlayer.Get();
+  ASSERT_NE(fighter, nullptr);
+  ASSERT_FALSE(gm->listZombie.empty());
+  ASSERT_FALSE(gm->listPositionSpawn.empty());
+  gm->StopAllRoutines();  // no waves: the test brings the crowd itself
+  const glm::vec3 stand = fighter->GetNode()->Position();
+  const auto holdFighter = [&] {
+    fighter->isImmortal = true;
+    fighter->hp = fighter->maxHP;
+    fighter->GetNode()->SetPosition(stand);
+  };
+  const int wave = GetParam();
+  for (int i = 0; i < wave; ++i) {
+    Scene::Instantiate(gm->listZombie[static_cast<size_t>(i) % gm->listZombie.size()],
+                       gm->listPositionSpawn[static_cast<size_t>(i) % gm->listPositionSpawn.size()].position,
+                       glm::quat(1, 0, 0, 0));
+    if (i % 10 == 9) {
+      holdFighter();
+      Frames(1);
+    }
+  }
+  for (int i = 0; i < 60 * 25; ++i) {
+    holdFighter();
+    Frames(1);
+  }
+  std::vector<glm::vec3> zombies;
+  for (Enemy* e : FindAll<Enemy>())
+    if (!e->isDeath && !e->IsBoss()) zombies.push_back(e->GetNode()->Position());
+  ASSERT_EQ(zombies.size(), static_cast<size_t>(wave));
+  int inReach = 0, tight = 0;
+  float farthest = 0, closestPair = 1e9f;
+  for (size_t i = 0; i < zombies.size(); ++i) {
+    const float d = glm::length(glm::vec2(zombies[i].x - stand.x, zombies[i].z - stand.z));
+    inReach += d < 3.2f;
+    farthest = std::max(farthest, d);
+    for (size_t j = i + 1; j < zombies.size(); ++j) {
+      const float pair = glm::length(glm::vec2(zombies[i].x - zombies[j].x, zombies[i].z - zombies[j].z));
+      closestPair = std::min(closestPair, pair);
+      tight += pair < 0.8f;
+    }
+  }
+  std::printf("in reach %d, farthest %.1f m, closest pair %.2f m, pairs under 0.8 m %d\n", inReach, farthest,
+              closestPair, tight);
+  EXPECT_GE(inReach, 8) << "the fighter is not ringed";
+  EXPECT_LT(farthest, 12.0f) << "a zombie was left behind";
+  // Agents are 1 m across: pressed together a little in the ring, never one inside another.
+  EXPECT_LE(tight, 10) << "pairs of zombies closer than 0.8 m";
+  EXPECT_GT(closestPair, 0.5f) << "two zombies stand inside one another";
+}
+
+INSTANTIATE_TEST_SUITE_P(Waves, SurvivalCrowd, ::testing::Values(30, 60, NavigationWorld::kFullRateAgents + 36),
+                         [](const auto& info) { return "Zombies" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace arena::test

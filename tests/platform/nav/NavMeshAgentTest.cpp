@@ -3,10 +3,22 @@
 namespace arena::test {
 namespace {
 
-TEST_F(NavTest, Agent_WalksAroundTheWallToItsDestinationAtItsSpeed) {
-  Node* arena = Arena();
-  Obstacle(arena, {0, 1, 0}, {1, 2, 8});
-  ASSERT_TRUE(nav.BuildNavMesh());
+// Alone, or in a crowd larger than the one steered every frame (the others stand in rows
+// at the far end of the floor): the same walk, the same speed, the same time.
+class CrowdSize : public NavTest, public ::testing::WithParamInterface<int> {
+ protected:
+  Node* CrowdArena() {
+    Node* arena = Arena(40.0f);
+    Obstacle(arena, {0, 1, 0}, {1, 2, 8});
+    EXPECT_TRUE(nav.BuildNavMesh());
+    for (int i = 0; i < GetParam(); ++i)
+      Agent("Bystander", {-15.0f + 1.5f * static_cast<float>(i % 20), 0, 12.0f + 1.5f * static_cast<float>(i / 20)});
+    return arena;
+  }
+};
+
+TEST_P(CrowdSize, Agent_WalksAroundTheWallToItsDestinationAtItsSpeed) {
+  CrowdArena();
   NavMeshAgent* agent = Agent("Walker", {-5, 0, 0});
   agent->speed = 3.5f;
   ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
@@ -36,10 +48,8 @@ TEST_F(NavTest, Agent_WalksAroundTheWallToItsDestinationAtItsSpeed) {
 
 // A destination asked for every frame as it moves (a chased fighter) keeps one path whose
 // end follows it; one that jumps, or moves where the end cannot follow, gets a new path.
-TEST_F(NavTest, ChasedDestination_AskedEveryFrame_IsFollowedRoundTheWall) {
-  Node* arena = Arena();
-  Obstacle(arena, {0, 1, 0}, {1, 2, 8});
-  ASSERT_TRUE(nav.BuildNavMesh());
+TEST_P(CrowdSize, ChasedDestination_AskedEveryFrame_IsFollowedRoundTheWall) {
+  CrowdArena();
   NavMeshAgent* agent = Agent("Chaser", {-5, 0, 0});
   agent->speed = 3.0f;
   Node* node = agent->GetNode();
@@ -71,6 +81,11 @@ TEST_F(NavTest, ChasedDestination_AskedEveryFrame_IsFollowedRoundTheWall) {
   }
   EXPECT_LT(frames, 600) << "did not come back";
 }
+
+INSTANTIATE_TEST_SUITE_P(Crowds, CrowdSize, ::testing::Values(0, NavigationWorld::kFullRateAgents + 16),
+                         [](const auto& info) {
+                           return info.param == 0 ? std::string("Alone") : std::string("InACrowd");
+                         });
 
 TEST_F(NavTest, Agent_TurnsTowardsItsVelocityAtItsAngularSpeed) {
   Arena();
