@@ -1,12 +1,15 @@
 // Game-level benchmark: the real scenes, headless, on the virtual clock, timed frame by frame.
-//   game_bench [--frames N]
+//   game_bench [--frames N] [--walk] [--screenshot FILE]
 // Prints, for each case, the simulation CPU time per frame (median and worst of the run, ms)
 // with the number of live enemies, and the cost of one enemy spawn.
 // Cases: Survival with 50, 100 and 250 live enemies piled on the fighter (the fighter is kept
 // unkillable by this benchmark, the game has no such switch), a high Level with its bosses
-// streaming in, and the main menu.
+// streaming in, and the main menu. --walk moves the fighter round a circle through the timed
+// frames of Survival, so that the crowd chases a moving target; --screenshot renders the run
+// (offscreen with SDL_VIDEODRIVER=offscreen) and writes the last frame of each case to FILE.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +69,9 @@ Figures Summarise(std::vector<double> v) {
 }
 
 // One game run in a fresh data folder: engine, preferences and every platform service headless.
+std::string screenshotFile;  // --screenshot: the runs render and leave their last frame here
+bool walkFighter = false;    // --walk
+
 class GameRun {
  public:
   GameRun() {
@@ -82,16 +88,17 @@ class GameRun {
     engine_ = std::make_unique<Engine>();
     prefsService_ = std::make_unique<PrefsService>(*store_);
     engine_->AddService(prefsService_.get());
-    Options options;
-    options.headless = true;
+    options_.headless = screenshotFile.empty();
+    options_.screenshot = screenshotFile;
     int exitCode = 0;
-    if (!platform_.Create(*engine_, options, &error, &exitCode)) {
+    if (!platform_.Create(*engine_, options_, &error, &exitCode)) {
       std::fprintf(stderr, "game_bench: %s\n", error.c_str());
       std::exit(1);
     }
     RegisterContent();
   }
   ~GameRun() {
+    platform_.Finish(options_);
     Scene::DestroyEverything();
     engine_->RemoveService(prefsService_.get());
     Prefs::Uninstall(store_.get());
@@ -113,6 +120,7 @@ class GameRun {
 
  private:
   std::filesystem::path dir_;
+  Options options_;
   std::unique_ptr<PrefsStore> store_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<PrefsService> prefsService_;
@@ -128,6 +136,17 @@ void KeepFighterAlive() {
     p->timeImmortal = 0;
     p->hp = p->maxHP;
   }
+}
+
+// --walk: the fighter goes round a circle of 4 m at 3 m/s from where it stands at `from`.
+void WalkFighter(const glm::vec3& from, int frame) {
+  GameManager* gm = GameManager::Instance;
+  Player* p = gm ? gm->mainPlayer.Get() : nullptr;
+  if (!p) return;
+  const float angle = 0.75f * kFrame * static_cast<float>(frame);
+  Node* node = p->GetNode();
+  node->SetPosition(
+      glm::vec3(from.x + 4.0f * (std::cos(angle) - 1.0f), node->Position().y, from.z + 4.0f * std::sin(angle)));
 }
 
 size_t LiveEnemies() {
@@ -166,8 +185,10 @@ void Survival(int target, int frames, double* spawnMs) {
   }
   std::vector<double> times;
   size_t least = 1 << 30;
+  const glm::vec3 from = gm->mainPlayer ? gm->mainPlayer->GetNode()->Position() : glm::vec3(0.0f);
   for (int i = 0; i < frames; ++i) {
     KeepFighterAlive();
+    if (walkFighter) WalkFighter(from, i);
     times.push_back(run.TimedFrame());
     least = std::min(least, LiveEnemies());
   }
@@ -175,9 +196,9 @@ void Survival(int target, int frames, double* spawnMs) {
   const Figures s = Summarise(spawns);
   if (spawnMs) *spawnMs = s.median;
   std::printf(
-      "survival %3d enemies  median %7.3f ms  mean %7.3f ms  worst %7.3f ms  (fewest live %zu)  spawn median %.3f ms "
+      "survival %3d enemies%s  median %7.3f ms  mean %7.3f ms  worst %7.3f ms  (fewest live %zu)  spawn median %.3f ms "
       "worst %.3f ms\n",
-      target, f.median, f.mean, f.worst, least, s.median, s.worst);
+      target, walkFighter ? " (fighter walking)" : "", f.median, f.mean, f.worst, least, s.median, s.worst);
 }
 
 // A high level played by the autoplay (kills bring the next enemies and bosses in).
@@ -216,10 +237,14 @@ void Menu(int frames) {
 
 int main(int argc, char** argv) {
   int frames = 600;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--frames") == 0) frames = std::atoi(argv[i + 1]);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
+    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshotFile = argv[++i];
+    if (std::strcmp(argv[i], "--walk") == 0) walkFighter = true;
+  }
   Log::SetQuiet(true);
-  std::printf("game_bench: headless, %d timed frames of %.4f s per case\n", frames, kFrame);
+  std::printf("game_bench: %s, %d timed frames of %.4f s per case\n", screenshotFile.empty() ? "headless" : "rendered",
+              frames, kFrame);
   const char* only = std::getenv("GAME_BENCH_CASE");  // survival-N, level, menu: one case (for profiling)
   const std::string one = only ? only : "";
   for (int n : {50, 100, 250})
