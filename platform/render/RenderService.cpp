@@ -20,6 +20,7 @@ std::unique_ptr<RenderService> RenderService::CreateWindowed(const Window::Optio
 std::unique_ptr<RenderService::PendingWindow> RenderService::StartWindowed(const Window::Options& options,
                                                                            std::string* error) {
   if (!Window::StartVideo(error)) return nullptr;
+  RegisterAutomation();  // a script loaded while the window opens may take screenshots
   auto pending = std::make_unique<PendingWindow>();
   pending->options = options;
   return pending;
@@ -41,11 +42,21 @@ void RenderService::PendingWindow::Open() {
 void RenderService::PendingWindow::OpenInBackground() {
   if (opened) return;
   opened = true;
-  worker = std::thread([this] { Open(); });
+  const auto run = [](void* pending) {
+    static_cast<PendingWindow*>(pending)->Open();
+    return 0;
+  };
+  worker = SDL_CreateThread(run, "window", this);
+  if (!worker) Open();  // no thread to be had: here, then
+}
+
+void RenderService::PendingWindow::Join() {
+  if (worker) SDL_WaitThread(worker, nullptr);
+  worker = nullptr;
 }
 
 RenderService::PendingWindow::~PendingWindow() {
-  if (worker.joinable()) worker.join();
+  Join();
   if (window && renderer) {
     window->MakeCurrent();
     renderer.reset();
@@ -59,7 +70,7 @@ std::unique_ptr<RenderService> RenderService::FinishWindowed(std::unique_ptr<Pen
     pending->opened = true;
     pending->Open();
   }
-  if (pending->worker.joinable()) pending->worker.join();
+  pending->Join();
   if (!pending->window || !pending->renderer) {
     *error = pending->error;
     return nullptr;

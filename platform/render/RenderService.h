@@ -9,12 +9,13 @@
 // (platform/input/InputService), which must be added as well.
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/core/EngineService.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+
+struct SDL_Thread;
 
 namespace arena {
 
@@ -85,8 +86,9 @@ class RenderService::PendingWindow {
  private:
   friend class RenderService;
   void Open();
+  void Join();
   Window::Options options;
-  std::thread worker;
+  SDL_Thread* worker = nullptr;  // an SDL thread: SDL frees what it keeps per thread when it ends
   bool opened = false;
   std::unique_ptr<Window> window;
   std::unique_ptr<Renderer> renderer;

@@ -73,6 +73,11 @@ out="$("$arena" --window 320x200 --seconds 600 --data-dir "$dir/c" --screenshot 
 [ $code -eq 2 ] || fail "--screenshot into a missing folder exits 2 (got $code)"
 echo "$out" | grep -q "does not exist" || fail "the reason is given: $out"
 
+# A windowed script takes a screenshot (the window opens after the script has been read).
+printf 'wait 0.1\nscreenshot %s\nquit\n' "$dir/scripted.png" > "$dir/shot.script"
+"$arena" --window 320x200 --data-dir "$dir/e" --script "$dir/shot.script" --quiet || fail "a windowed script that takes a screenshot exits 0"
+[ -s "$dir/scripted.png" ] || fail "the script's screenshot was written"
+
 # With no display of any kind, a run that works prints no error line.
 out="$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
   "$arena" --window 320x200 --seconds 0.3 --data-dir "$dir/d" 2>&1)"; code=$?
