@@ -33,6 +33,7 @@ constexpr float kBarBottom = 26;  // from the bottom edge of the screen
 constexpr float kBarTrack = 440;  // the full width of either fill
 constexpr float kHealthHeight = 40, kArmorHeight = 28;
 constexpr float kCaptionWidth = 150;
+constexpr float kRechargingAlpha = 0.8f;  // a thumb button while it cannot be used (the default greys to 0.55)
 
 Node* Rect(const char* name, Node* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   Node* n = Node::Create(name, parent);
@@ -126,6 +127,10 @@ Node* FighterStage::AddControls(GameManager& gm) {
   gm.attackButton1 = controls.attack1->AddComponent<Button>();
   gm.attackButton2 = controls.attack2->AddComponent<Button>();
   gm.defenseButton = controls.defense->AddComponent<Button>();
+  // A recharging button is greyed but keeps most of its cover, so that the world behind it (a
+  // health pack near the camera) does not show through as if it lay on top of the button.
+  for (Button* b : {gm.attackButton1.Get(), gm.attackButton2.Get(), gm.defenseButton.Get()})
+    b->SetDisabledAlpha(kRechargingAlpha);
   controls.stick->AddComponent<Joystick>();
   gm.moveStick = controls.stick;
   controls.ShowLayout(TouchLayout::Get());

@@ -3,6 +3,7 @@
 #include "RealScene.h"
 #include "fighters/Player.h"
 #include "platform/core/Screen.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Label.h"
@@ -39,8 +40,9 @@ TEST_F(TouchControlsTest, Layouts_ButtonsByDefaultTheStickWhenChosen) {
 
 // The interface draws in tree order, so the caption of each thumb control must come after
 // the control's other pictures (its disc, the recharge fill, the ready star): otherwise the
-// fill tints it and a bright thing behind the button (a health pack) washes it out.
-TEST_F(TouchControlsTest, Captions_DrawOverEverythingElseOfTheirControl) {
+// fill tints it and a bright thing behind the button (a health pack) washes it out. A
+// recharging button stays mostly opaque, so the world does not seem to lie on top of it.
+TEST_F(TouchControlsTest, Captions_DrawOnTopAndARechargingButtonKeepsItsCover) {
   StartLevel(0);
   for (const char* path : {"FighterControls/Attack1", "FighterControls/Attack2", "FighterControls/Defense",
                            "FighterControls/Run", "FighterControls/RotateLeft", "FighterControls/RotateRight"}) {
@@ -55,6 +57,12 @@ TEST_F(TouchControlsTest, Captions_DrawOverEverythingElseOfTheirControl) {
   Node* fill = Scene::Find("FighterControls/Attack1")->GetChild(1);
   EXPECT_EQ(fill->Name(), "Fill");
   EXPECT_EQ(fill->GetChild(0)->Name(), "Ready");
+  // SHIELD recharges from the start: greyed, but it keeps most of its cover.
+  Seconds(0.2f);
+  Button* shield = Scene::Find("FighterControls/Defense")->GetComponent<Button>();
+  ASSERT_NE(shield, nullptr);
+  EXPECT_FALSE(shield->IsInteractable());
+  EXPECT_GE(shield->RefreshLook(), 0.8f) << "the drawn opacity of the whole control";
 }
 
 TEST_F(TouchControlsTest, Stick_ForwardRunsSidewaysTurnsCentredStops) {
