@@ -42,8 +42,8 @@ constexpr uint64_t kGoldenHash = 0x40778a023e788926ull;
 // announced change of play (a new kGoldenHash) and until the ARM64 value is measured again
 // (`bash scripts/cross-arm64.sh --bounded -- -R Determinism -V` prints it), ARM64 skips the
 // comparison with a notice; the two worlds must still agree.
-constexpr uint64_t kGoldenHashArm64 = 0x943945f1fbfbf4a3ull;
-constexpr uint64_t kGoldenHashArm64MeasuredBeside = 0x45963d39e028ce27ull;
+constexpr uint64_t kGoldenHashArm64 = 0x6bbf3dc791f5ff8eull;
+constexpr uint64_t kGoldenHashArm64MeasuredBeside = 0x40778a023e788926ull;
 #endif
 
 // FNV-1a over the values that make up the state of a match.
