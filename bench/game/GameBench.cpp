@@ -1,7 +1,8 @@
 // Game-level benchmark: the real scenes, headless, on the virtual clock, timed frame by frame.
 //   game_bench [--frames N] [--walk] [--screenshot FILE]
 // Prints, for each case, the simulation CPU time per frame (median and worst of the run, ms)
-// with the number of live enemies, and the cost of one enemy spawn.
+// with the number of live enemies, and the cost of one enemy spawn. Every sound clip is
+// synthesised before the first case, as the sound worker does in a game with a sound device.
 // Cases: Survival with 50, 100 and 250 live enemies piled on the fighter (the fighter is kept
 // unkillable by this benchmark, the game has no such switch), a high Level with its bosses
 // streaming in, and the main menu. --walk moves the fighter round a circle through the timed
@@ -28,6 +29,7 @@
 #include "match/AutoplayBrain.h"
 #include "match/GameManager.h"
 #include "match/offline/Enemy.h"
+#include "platform/audio/AudioLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -243,6 +245,10 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--walk") == 0) walkFighter = true;
   }
   Log::SetQuiet(true);
+  // A game with a sound device has every clip synthesised by the sound worker within its first
+  // seconds; without one (as here, headless) a clip is synthesised at its first use, a one-off
+  // of several milliseconds that would show as the worst frame. Synthesise them first.
+  AudioLibrary::LoadNow();
   std::printf("game_bench: %s, %d timed frames of %.4f s per case\n", screenshotFile.empty() ? "headless" : "rendered",
               frames, kFrame);
   const char* only = std::getenv("GAME_BENCH_CASE");  // survival-N, level, menu: one case (for profiling)
