@@ -21,7 +21,7 @@ done
 help="$("$arena" --help)"
 for flag in $(grep -o -- '--[a-z][a-z-]*' "$readme" | sort -u); do
   case "$flag" in
-    --build|--target|--bind|--port|--stats-interval|--bounded|--walk) continue ;;  # cmake's, the server's, cross-arm64.sh's, game_bench's
+    --build|--target|--bind|--port|--stats-interval|--bounded|--walk|--long) continue ;;  # cmake's, the server's, cross-arm64.sh's, game_bench's, fuzz.sh's
   esac
   echo "$help" | grep -q -- "$flag" || fail "the README shows $flag, which arena --help does not list"
 done
