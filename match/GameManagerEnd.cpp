@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/StaggeredCameras.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -240,6 +241,7 @@ Routine GameManager::TranstationEndScene(float time, std::string nameScene) {
 
 Routine GameManager::HandleAvatar() {
   co_await WaitSeconds(0.2f);
+  co_await WaitWhile([this] { return !StaggeredCameras::Drawn(listAvatarGO.Get()); });
   Show(listAvatarGO, false);
   Show(mainDirectionLight, true);
 }

@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/StaggeredCameras.h"
 #include "platform/render/Textures.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -101,6 +102,11 @@ void MainMenu::OnStart() {
   fadeIn_ = StartRoutine(FadeIn(bgTranstation, 1.0f, Touches::PassThrough));
   StartRoutine(HidePortraitModels());
   UpdateMainMenuUI();
+  // The selected character's portrait shows on the menu at once: it is drawn first.
+  const int shown = Prefs::GetInt(PrefsKeys::CurrentCharacter);
+  if (auto* rollout = listAvatarGO ? listAvatarGO->GetComponent<StaggeredCameras>() : nullptr;
+      rollout && shown >= 0 && shown < static_cast<int>(listRenderTextureAvatar.size()))
+    rollout->StartFirst(listRenderTextureAvatar[shown]);
   RequestRewardAdNormal();
 }
 
@@ -269,6 +275,7 @@ void MainMenu::OnUpdate() {
 
 Routine MainMenu::HidePortraitModels() {
   co_await WaitSeconds(0.2f);
+  co_await WaitWhile([this] { return !StaggeredCameras::Drawn(listAvatarGO.Get()); });
   SetActive(listAvatarGO, false);
 }
 

@@ -45,7 +45,7 @@ class MainMenu : public Component, public SceneSingleton<MainMenu> {
   // character order; a character without an entry shows "CHARACTER #n".
   std::vector<std::string> characterNames, characterDescriptions;
   Ref<Label> descriptionText;
-  Ref<Node> listAvatarGO;                         // the models that render the portraits; hidden 0.2 s after start
+  Ref<Node> listAvatarGO;                         // the models that render the portraits; hidden 0.2 s after start once all are drawn
   std::vector<Ref<Node>> listCharacterGO;         // one model per character; only the selected one shows
   std::vector<uint32_t> listRenderTextureAvatar;  // portrait texture per character, released with the menu
   std::vector<uint32_t> listRankSlot;             // rank badge per item rank

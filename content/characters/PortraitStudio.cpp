@@ -5,12 +5,15 @@
 #include "content/characters/CharacterModels.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
+#include "platform/render/StaggeredCameras.h"
 #include "platform/render/Textures.h"
 
 namespace arena {
 
 std::vector<uint32_t> PortraitStudio::Build(Node* studio) {
   std::vector<uint32_t> pictures;
+  auto* rollout = studio->AddComponent<StaggeredCameras>();
+  rollout->perFrame = 2;
   for (int id = 0; id < CharacterModels::kCount; ++id) {
     Node* booth = Node::Create("Avatar" + std::to_string(id), studio);
     booth->SetLocalPosition({id * 6.0f, 0, 0});
@@ -27,6 +30,8 @@ std::vector<uint32_t> PortraitStudio::Build(Node* studio) {
     camera->allowPostProcessing = false;
     camera->depth = -10.0f;
     camera->targetTexture = Textures::CreateRenderTarget(kPictureSize, kPictureSize);
+    camera->SetEnabled(false);
+    rollout->cameras.push_back(camera);
     pictures.push_back(camera->targetTexture);
   }
   return pictures;

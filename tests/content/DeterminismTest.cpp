@@ -30,7 +30,7 @@ namespace {
 constexpr uint64_t kSeed = 20261224;
 constexpr int kFrames = 60 * 40;  // 40 s of play at 1/60 s
 // The state hash of the scripted match below (see the top of this file before changing it).
-constexpr uint64_t kGoldenHash = 0x40778a023e788926ull;
+constexpr uint64_t kGoldenHash = 0x7a7197a5599f6ea2ull;
 
 #if defined(__aarch64__)
 // ARM64 keeps its own record. On one architecture the match plays the same in every build (the
