@@ -25,7 +25,13 @@ AnimationClip::Track& AnimationClip::TrackFor(const std::string& bone) {
 void AnimationClip::Insert(std::vector<Key>& keys, std::initializer_list<Key> added) {
   for (Key k : added) {
     k.time = std::clamp(std::isfinite(k.time) ? k.time : 0.0f, 0.0f, 1.0f);
-    keys.push_back(k);
+    // A key at the time of one already there replaces it: two values at one instant would
+    // make the curve run back to the first of them between the neighbouring keys.
+    auto same = std::find_if(keys.begin(), keys.end(), [&](const Key& old) { return old.time == k.time; });
+    if (same != keys.end())
+      same->value = k.value;
+    else
+      keys.push_back(k);
   }
   std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
 }

@@ -48,7 +48,8 @@ class AnimationClip {
   const Track* FindTrack(const std::string& bone) const;
 
   // Adds rotation or position keys to a bone's track (created on first use). Keys are
-  // kept sorted by time; times are clamped to [0, 1].
+  // kept sorted by time; times are clamped to [0, 1]; a key at the time of an existing one
+  // replaces it (a clip's own keys over the guard pose it starts and ends in).
   AnimationClip& Rotate(const std::string& bone, std::initializer_list<Key> keys);
   AnimationClip& Move(const std::string& bone, std::initializer_list<Key> keys);
 

@@ -160,5 +160,23 @@ TEST(AnimationClipTest, SamplesKeysExactlyAndLoopsSmoothly) {
   EXPECT_TRUE(std::isfinite(once.Sample(pos, NAN).x));
 }
 
+// The whirlwind spins the hips two full turns and ends facing forward; the guard pose it ends
+// in also keys the hips at 0 degrees at its end. The later key holds, so the body does not run
+// back through two turns in the clip's last tenth.
+TEST(AnimationClipTest, AKeyAtTheTimeOfAnotherReplacesIt) {
+  AnimationClip c("C", false);
+  c.Rotate("B", {{1.0f, {0, 0, 0}}});
+  c.Rotate("B", {{0.5f, {0, 360, 0}}, {1.0f, {0, 720, 0}}});
+  const auto& keys = c.FindTrack("B")->rotation;
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_NEAR(c.Sample(keys, 0.95f).y, 684.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(c.Sample(keys, 1.0f).y, 720.0f);
+
+  const auto spin = HumanoidClips::Spin();
+  const auto* hips = spin->FindTrack(R::kHips);
+  ASSERT_NE(hips, nullptr);
+  for (float t : {0.9f, 0.95f, 0.99f, 1.0f}) EXPECT_NEAR(spin->Sample(hips->rotation, t).y, 720.0f, 0.5f) << t;
+}
+
 }  // namespace
 }  // namespace arena::test
