@@ -111,6 +111,15 @@ void FighterPlatform::SetInteractable(Node* button, bool interactable) {
 void FighterPlatform::SetText(Node* label, const std::string& text) {
   if (Label* l = On<Label>(label)) l->SetText(text);
 }
+void FighterPlatform::SetFittedText(Node* label, const std::string& text, float& fontSize, float margin) {
+  Label* l = On<Label>(label);
+  if (!l) return;
+  if (fontSize <= 0) fontSize = l->FontSize();
+  l->SetFontSize(fontSize);
+  l->SetText(text);
+  const float room = l->Rect().width - 2.0f * margin, wide = l->PreferredSize().x;
+  if (wide > room && room > 0) l->SetFontSize(fontSize * room / wide);
+}
 void FighterPlatform::SetSize(Node* rect, float width, float height) {
   if (RectTransform* r = On<RectTransform>(rect)) {
     r->SetWidth(width);

@@ -58,6 +58,10 @@ class FighterPlatform {
   static bool Interactable(Node* button);
   static void SetInteractable(Node* button, bool interactable);
   static void SetText(Node* label, const std::string& text);
+  // Writes text at fontSize (the label's own size, read into fontSize while it is 0), set
+  // smaller when needed so that its line stays margin units inside each side of the label's
+  // rect (the text is never cut).
+  static void SetFittedText(Node* label, const std::string& text, float& fontSize, float margin);
   static void SetSize(Node* rect, float width, float height);
   static void SetImage(Node* image, int picture, const glm::vec4& colour);
   // Replaces the click listeners of a button, and the press/release listeners of a control.

@@ -26,6 +26,7 @@ void SetShown(Node* node, bool shown) {
 }
 
 Node* ChildOf(Node* node, int index) { return node ? node->GetChild(index) : nullptr; }
+constexpr float kBoardNameMargin = 12.0f;  // kept clear on each side of the name's plate
 
 bool Playing() {
   return FighterMatch::Instance && FighterMatch::Instance->statusGame == FighterMatch::StatusGame::Playing;
@@ -281,6 +282,7 @@ void Player::OnUpdate() {
   UpdateNameLabel();
   HandleDisplayRefresh();
   HandleFirstFrame();
+  UpdateBoardName();
   HandleKillDisplay();
   if (InFreeState() && WeaponVolumeEnabled()) SetBoxTriggerWeaponFalse();
   if (isAI && IsMasterClient()) HandleBotOnMaster();
@@ -347,16 +349,33 @@ void Player::HandleFirstFrame() {
       CallOwnerSyncInformationPlayer_RPC();
   }
   FighterMatch* gm = FighterMatch::Instance;
-  if (Rules().duelBoard && gm) {
-    const bool owned = networkView && networkView->IsMine();
-    Node* slot = ChildOf(gm->mainUI, isAI ? 5 : (owned ? 4 : 5));
+  if (Node* slot = DuelBoardSlot()) {
     const int picture = idCharacter >= 0 && idCharacter < static_cast<int>(gm->listAvatarTexture.size())
                             ? gm->listAvatarTexture[static_cast<size_t>(idCharacter)]
                             : 0;
     FighterPlatform::SetImage(slot, picture, glm::vec4(1.0f));
-    FighterPlatform::SetText(ChildOf(ChildOf(slot, 0), 0), namePlayer);
   }
   isUpdateOnceTime = false;
+}
+
+// The picture of this fighter on the duel board: the local player's on the left, the
+// opponent's (a bot's) on the right; none outside the duel.
+Node* Player::DuelBoardSlot() const {
+  FighterMatch* gm = FighterMatch::Instance;
+  if (!Rules().duelBoard || !gm) return nullptr;
+  const bool owned = networkView && networkView->IsMine();
+  return ChildOf(gm->mainUI, isAI ? 5 : (owned ? 4 : 5));
+}
+
+// The name under the picture follows the fighter's name: a remote opponent's arrives with
+// its owner's information, after the first frame. A long name is set smaller to stay on
+// its plate.
+void Player::UpdateBoardName() {
+  if (tempBoardName && *tempBoardName == namePlayer) return;
+  Node* label = ChildOf(ChildOf(DuelBoardSlot(), 0), 0);
+  if (!label) return;
+  FighterPlatform::SetFittedText(label, namePlayer, boardNameSize, kBoardNameMargin);
+  tempBoardName = namePlayer;
 }
 
 void Player::HandleKillDisplay() {

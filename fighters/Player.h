@@ -126,6 +126,8 @@ class Player : public Component {
   glm::vec3 positionSpawn{0.0f};
   glm::quat rotationSpawn{1, 0, 0, 0};
   std::optional<std::string> tempName;
+  std::optional<std::string> tempBoardName;  // the name last written under the duel board's picture
+  float boardNameSize = 0;                   // that label's own size, before a long name is set smaller
   bool onceTimeRenderer1 = true, onceTimeRenderer2 = true;
   bool isUpdateOnceTime = true;
   float timeHandle = 0;
@@ -246,6 +248,8 @@ class Player : public Component {
   void UpdateNameLabel();
   void HandleDisplayRefresh();
   void HandleFirstFrame();
+  Node* DuelBoardSlot() const;
+  void UpdateBoardName();
   void HandleKillDisplay();
   void HandleBotOnMaster();
   void HandleMainPlayer();

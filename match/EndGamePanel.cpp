@@ -1,6 +1,7 @@
 #include "match/EndGamePanel.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "fighters/Player.h"
 #include "match/GameManager.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "save/PrefsKeys.h"
 #include "save/SaveData.h"
 
@@ -79,6 +81,19 @@ void EndGamePanel::Pay() {
       break;
     case StatusEndGame::BattleRoyale: break;
   }
+  CentreFooter();
+}
+
+void EndGamePanel::CentreFooter() {
+  if (footerStep <= 0) return;
+  Button* triple = TripleButton();
+  std::vector<RectTransform*> shown;
+  for (Node* n : {triple ? triple->GetNode() : nullptr, homeButton.Get(), retryButton.Get(), nextButton.Get()})
+    if (n && n->ActiveSelf())
+      if (RectTransform* rect = n->GetComponent<RectTransform>()) shown.push_back(rect);
+  const float first = -0.5f * footerStep * static_cast<float>(shown.size() > 0 ? shown.size() - 1 : 0);
+  for (size_t i = 0; i < shown.size(); ++i)
+    shown[i]->SetAnchoredPosition({first + footerStep * static_cast<float>(i), shown[i]->AnchoredPosition().y});
 }
 
 int EndGamePanel::StarsFor(bool win, float hp, float maxHP) {

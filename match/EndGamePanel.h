@@ -32,6 +32,10 @@ class EndGamePanel : public Component, public SceneSingleton<EndGamePanel> {
   Ref<Label> bestTimeText;                    // the longest Survival run kept so far
   Ref<Node> stars;                            // level result: three star images, lit by the result
   Ref<Node> nextButton, retryButton;          // NEXT LEVEL after a win; RETRY otherwise
+  // The row under the result, left to right: the tripled offer, HOME, the way on. The buttons
+  // that show sit footerStep apart around the row's centre (0: the row keeps its places).
+  Ref<Node> homeButton;
+  float footerStep = 0;
   // Stars a level result earns: none for a loss; for a win one to three by the health the
   // fighter kept (more than two thirds: three, more than one third: two).
   static int StarsFor(bool win, float hp, float maxHP);
@@ -51,6 +55,7 @@ class EndGamePanel : public Component, public SceneSingleton<EndGamePanel> {
   void Pay();
   Button* TripleButton() const;
   void ShowWayOn(bool win);
+  void CentreFooter();
   void LightStars(int earned);
   bool paid_ = false;
   bool tripled_ = false;

@@ -98,6 +98,8 @@ void ResultFooter(Node* window, EndGamePanel* panel, GameManager& gm, float y, b
       ui::MakeButton("Retry", window, Anchor::Bottom, {kFooterStep, -60}, kFooterButton, "RETRY", palette::kGreen, 50);
   OnClick(retry, Handle(gm), [](GameManager& g) { g.ButtonRetry(); });
   panel->retryButton = retry->GetNode();
+  panel->homeButton = home->GetNode();
+  panel->footerStep = kFooterStep;
   if (!level) return;
   Button* next = ui::MakeButton("Next", window, Anchor::Bottom, {kFooterStep, -60}, kFooterButton, "NEXT LEVEL",
                                 palette::kGreen, 44);

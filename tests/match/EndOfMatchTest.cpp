@@ -1,6 +1,7 @@
 #include "MatchFlowScene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace arena::test {
 namespace {
@@ -81,6 +82,35 @@ TEST_F(EndOfMatchTest, LevelLoss_WithNoMoneyOffersNoVideo) {
   EXPECT_FALSE(Shown("MatchCanvas/LevelResult/Window/ExtraMoney")) << "tripling nothing is no offer";
   EXPECT_TRUE(Shown("MatchCanvas/LevelResult/Window/Home"));
   EXPECT_TRUE(Shown("MatchCanvas/LevelResult/Window/Retry"));
+}
+
+// The buttons that show sit side by side around the card's centre: HOME and RETRY alone share
+// the middle, a card with the video offer keeps its three places.
+TEST_F(EndOfMatchTest, LevelLoss_TheButtonsThatShowAreCentred) {
+  struct Case {
+    int money;
+    std::vector<std::pair<const char*, float>> shown;  // left to right, with the centre's x
+  };
+  const Case cases[] = {{0, {{"Home", -165}, {"Retry", 165}}}, {6, {{"ExtraMoney", -330}, {"Home", 0}, {"Retry", 330}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.money);
+    Prefs::SetString("OfflineMode", "Level");
+    Offline();
+    Frames(1);
+    gm->money = c.money;
+    EndAndShowResult();
+    ASSERT_EQ(Text("MatchCanvas/LevelResult/Window/Status"), "LOSE!");
+    const std::string window = "MatchCanvas/LevelResult/Window";
+    EXPECT_EQ(Shown((window + "/ExtraMoney").c_str()), c.money > 0);
+    const float middle = Scene::Find(window)->GetComponent<RectTransform>()->Rect().Center().x;
+    for (const auto& [name, x] : c.shown) {
+      const std::string path = window + "/" + name;
+      ASSERT_TRUE(Shown(path.c_str())) << name;
+      const UiRect rect = Scene::Find(path)->GetComponent<RectTransform>()->Rect();
+      EXPECT_NEAR(rect.Center().x - middle, x, 0.5f) << name;
+    }
+    Scene::DestroyEverything();
+  }
 }
 
 TEST_F(EndOfMatchTest, SurvivalResult_ShowsTimeAndKillsAndKeepsTheLevel) {

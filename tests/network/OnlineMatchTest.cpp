@@ -200,6 +200,45 @@ TEST_F(OnlineMatch, SoloClientsMeetOnTheMastersArenaAndLearnEachOthersIdentity) 
   ExpectDuelBoard(a, b);
 }
 
+// The name under the opponent's picture follows the name its owner sends, whenever it
+// arrives; a long one is set smaller to stay on its plate, never cut.
+TEST_F(OnlineMatch, SoloTheOpponentsBoardNameFollowsItsOwnersNameAndFitsItsPlate) {
+  GameClient& a = Enter("Ann", "Solo Mode", 0);
+  Seconds(1.0f);
+  GameClient& b = Enter("Bob", "Solo Mode", 5);
+  Seconds(3.0f);
+  struct Plate {
+    std::string text;
+    float size = 0, wide = 0, room = 0;
+  };
+  auto opponentPlate = [](GameClient& c) {
+    return c.With([] {
+      Label* l = GameManager::Instance->mainUI->GetChild(5)->GetChild(0)->GetChild(0)->GetComponent<Label>();
+      return Plate{l->Text(), l->FontSize(), l->PreferredSize().x, l->Rect().width};
+    });
+  };
+  const Plate before = opponentPlate(a);
+  EXPECT_EQ(before.text, "Bob");
+  for (const std::string& name : {std::string("PLAYER#37945"), std::string("Bo")}) {
+    SCOPED_TRACE(name);
+    Player* bob = Main(b);
+    ASSERT_TRUE(bob);
+    b.With([&] {
+      bob->namePlayer = name;
+      bob->SyncInformationPlayer_RPC(bob->idPlayer, name, bob->positionSpawn, bob->rotationSpawn, bob->curLevelWeapon,
+                                     bob->curLevelJump, bob->curLevelSpeed);
+    });
+    Seconds(0.5f);
+    const Plate seen = opponentPlate(a);
+    EXPECT_EQ(seen.text, name) << "the whole name, as it arrived";
+    EXPECT_LE(seen.wide, seen.room - 2 * 12.0f + 0.5f) << "inside the plate";
+    if (name.size() > 8)
+      EXPECT_LT(seen.size, before.size) << "set smaller";
+    else
+      EXPECT_EQ(seen.size, before.size) << "a short name keeps the plate's size";
+  }
+}
+
 TEST_F(OnlineMatch, ALateJoinerLearnsEveryFighterAndRecordAlreadyPresent) {
   GameClient& a = Enter("Ann", "IO Mode");
   Seconds(0.5f);
