@@ -42,8 +42,8 @@ constexpr uint64_t kGoldenHash = 0x7a7197a5599f6ea2ull;
 // announced change of play (a new kGoldenHash) and until the ARM64 value is measured again
 // (`bash scripts/cross-arm64.sh --bounded -- -R Determinism -V` prints it), ARM64 skips the
 // comparison with a notice; the two worlds must still agree.
-constexpr uint64_t kGoldenHashArm64 = 0x6bbf3dc791f5ff8eull;
-constexpr uint64_t kGoldenHashArm64MeasuredBeside = 0x40778a023e788926ull;
+constexpr uint64_t kGoldenHashArm64 = 0xaa53f5f43db5f699ull;
+constexpr uint64_t kGoldenHashArm64MeasuredBeside = 0x7a7197a5599f6ea2ull;
 #endif
 
 // FNV-1a over the values that make up the state of a match.
