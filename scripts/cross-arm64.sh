@@ -119,7 +119,7 @@ spawning_tests='^ArenaServerProgram[.]'
 # time for ARM64 (the program counter is in that generated code, with and without llvmpipe's
 # threads, for every emulated CPU model); they pass on the host. Multisampling and the showcase's
 # widgets are the shader variants that do it.
-emulation_faults='^(OffscreenTest[.]AntiAliasing_SoftensATiltedEdge|OffscreenTest[.]QualityZeroAndFive_DrawDifferentPictures|ui[.]ShowcasePixelTest[.]DrawsTheWidgetsWhereTheLayoutPutsThem)$'
+emulation_faults='^(OffscreenTest[.]AntiAliasing_SoftensATiltedEdge|Samples/RenderTexturePicture[.]ShowsWhatTheWindowCameraShows/Samples4 .*|OffscreenTest[.]QualityZeroAndFive_DrawDifferentPictures|ui[.]ShowcasePixelTest[.]DrawsTheWidgetsWhereTheLayoutPutsThem)$'
 exclude="$emulation_faults"
 [ "$bounded" = 1 ] && exclude="$exclude|$script_tests"
 

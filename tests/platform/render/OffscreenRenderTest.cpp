@@ -223,36 +223,42 @@ TEST_F(OffscreenTest, RenderTexture_ACameraDrawsIntoItsTargetNotTheWindow) {
 // A camera that draws a whole picture draws it directly (upside down in GL terms); it must
 // give the picture the window's camera gives the window: same way up, same fronts, same
 // colours, with and without multisampling.
-TEST_F(OffscreenTest, RenderTexture_APictureShowsWhatTheWindowCameraShows) {
-  for (int samples : {0, 4}) {
-    RenderSettings::antiAliasing = samples;
-    const TextureId picture = Textures::CreateRenderTarget(kWidth, kHeight);
-    Build([&] {
-      AddLight({50, 30, 0});
-      const glm::vec3 eye{1.5f, 2.5f, -6.0f}, target{0, 0.5f, 0};
-      AddCamera(eye, target, {0.1f, 0.2f, 0.4f, 1});
-      Camera* c = AddCamera(eye, target, {0.1f, 0.2f, 0.4f, 1});
-      c->targetTexture = picture;
-      c->depth = -1;
-      c->allowPostProcessing = false;
-      AddMesh(Mesh::Box({1.0f, 2.0f, 1.0f}), {-1.0f, 1.0f, 0}, {0.9f, 0.3f, 0.2f, 1}, {0, 35, 0});
-      AddMesh(Mesh::Plane({3.0f, 3.0f}), {1.0f, 0.0f, 0.5f}, {0.3f, 0.9f, 0.3f, 1}, {-20, 0, 10});  // one-sided
-      AddMesh(Mesh::Sphere(0.6f), {1.2f, 1.6f, 0.8f}, {0.9f, 0.9f, 0.2f, 1});
-    });
-    const std::vector<uint8_t> window = Frame();
-    const std::vector<uint8_t> tex = Service()->GetRenderer()->ReadTexture(picture);
-    ASSERT_EQ(tex.size(), window.size());
-    int differing = 0;
-    for (size_t i = 0; i < window.size(); i += 4)
-      for (size_t k = 0; k < 3; ++k)
-        if (std::abs(int(window[i + k]) - int(tex[i + k])) > 6) {
-          ++differing;
-          break;
-        }
-    EXPECT_LT(differing, kWidth * kHeight / 100) << samples << " samples: only edge pixels may differ";
-    Textures::Destroy(picture);
-  }
+// A camera drawing into a picture shows what the window's camera shows, with and without
+// multisampling (the parameter: samples per pixel).
+class RenderTexturePicture : public OffscreenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RenderTexturePicture, ShowsWhatTheWindowCameraShows) {
+  const int samples = GetParam();
+  RenderSettings::antiAliasing = samples;
+  const TextureId picture = Textures::CreateRenderTarget(kWidth, kHeight);
+  Build([&] {
+    AddLight({50, 30, 0});
+    const glm::vec3 eye{1.5f, 2.5f, -6.0f}, target{0, 0.5f, 0};
+    AddCamera(eye, target, {0.1f, 0.2f, 0.4f, 1});
+    Camera* c = AddCamera(eye, target, {0.1f, 0.2f, 0.4f, 1});
+    c->targetTexture = picture;
+    c->depth = -1;
+    c->allowPostProcessing = false;
+    AddMesh(Mesh::Box({1.0f, 2.0f, 1.0f}), {-1.0f, 1.0f, 0}, {0.9f, 0.3f, 0.2f, 1}, {0, 35, 0});
+    AddMesh(Mesh::Plane({3.0f, 3.0f}), {1.0f, 0.0f, 0.5f}, {0.3f, 0.9f, 0.3f, 1}, {-20, 0, 10});  // one-sided
+    AddMesh(Mesh::Sphere(0.6f), {1.2f, 1.6f, 0.8f}, {0.9f, 0.9f, 0.2f, 1});
+  });
+  const std::vector<uint8_t> window = Frame();
+  const std::vector<uint8_t> tex = Service()->GetRenderer()->ReadTexture(picture);
+  ASSERT_EQ(tex.size(), window.size());
+  int differing = 0;
+  for (size_t i = 0; i < window.size(); i += 4)
+    for (size_t k = 0; k < 3; ++k)
+      if (std::abs(int(window[i + k]) - int(tex[i + k])) > 6) {
+        ++differing;
+        break;
+      }
+  EXPECT_LT(differing, kWidth * kHeight / 100) << samples << " samples: only edge pixels may differ";
+  Textures::Destroy(picture);
 }
+
+INSTANTIATE_TEST_SUITE_P(Samples, RenderTexturePicture, ::testing::Values(0, 4),
+                         [](const auto& info) { return "Samples" + std::to_string(info.param); });
 
 TEST_F(OffscreenTest, AntiAliasing_SoftensATiltedEdge) {
   auto build = [&] {
