@@ -46,6 +46,16 @@ Textures::Record* Writable(TextureId id) {
   return &it->second;
 }
 
+// Files a new texture's record under the next id.
+TextureId Keep(int width, int height, Textures::Filter filter, Textures::Record r) {
+  r.width = width;
+  r.height = height;
+  r.filter = filter;
+  const TextureId id = T().next++;
+  T().records.emplace(id, std::move(r));
+  return id;
+}
+
 }  // namespace
 
 TextureId Textures::Create(int width, int height, const uint8_t* rgba, Filter filter) {
@@ -54,13 +64,8 @@ TextureId Textures::Create(int width, int height, const uint8_t* rgba, Filter fi
     return 0;
   }
   Record r;
-  r.width = width;
-  r.height = height;
-  r.filter = filter;
   r.pixels.assign(rgba, rgba + size_t(width) * height * 4);
-  const TextureId id = T().next++;
-  T().records.emplace(id, std::move(r));
-  return id;
+  return Keep(width, height, filter, std::move(r));
 }
 
 TextureId Textures::CreateDrawn(int width, int height, Drawing draw, Filter filter) {
@@ -69,13 +74,8 @@ TextureId Textures::CreateDrawn(int width, int height, Drawing draw, Filter filt
     return 0;
   }
   Record r;
-  r.width = width;
-  r.height = height;
-  r.filter = filter;
   r.draw = std::move(draw);
-  const TextureId id = T().next++;
-  T().records.emplace(id, std::move(r));
-  return id;
+  return Keep(width, height, filter, std::move(r));
 }
 
 bool Textures::Pending(TextureId id) {
@@ -121,12 +121,8 @@ TextureId Textures::CreateRenderTarget(int width, int height) {
     return 0;
   }
   Record r;
-  r.width = width;
-  r.height = height;
   r.renderTarget = true;
-  const TextureId id = T().next++;
-  T().records.emplace(id, std::move(r));
-  return id;
+  return Keep(width, height, Filter::Linear, std::move(r));
 }
 
 void Textures::Destroy(TextureId id) {

@@ -17,12 +17,8 @@
 #include "match/GameManager.h"
 #include "match/offline/Enemy.h"
 #include "platform/core/Node.h"
-#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/prefs/Prefs.h"
-#include "save/PrefsKeys.h"
-#include "save/SaveData.h"
-#include "tests/support/GameClients.h"
+#include "tests/content/SideBySide.h"
 
 namespace arena::test {
 namespace {
@@ -47,34 +43,6 @@ constexpr uint64_t kGoldenHashArm64MeasuredBeside = 0x7a7197a5599f6ea2ull;
 #endif
 
 // FNV-1a over the values that make up the state of a match.
-class StateHash {
- public:
-  void Add(uint64_t v) {
-    for (int i = 0; i < 8; ++i) {
-      hash_ ^= (v >> (8 * i)) & 0xff;
-      hash_ *= 0x100000001b3ull;
-    }
-  }
-  void Add(const std::string& s) {
-    for (unsigned char c : s) {
-      hash_ ^= c;
-      hash_ *= 0x100000001b3ull;
-    }
-    Add(uint64_t{s.size()});
-  }
-  // Millimetres (and hundredths of a point of health): the same play rounds the same way.
-  void Add(float v) { Add(static_cast<uint64_t>(static_cast<int64_t>(std::llround(v * 1000.0f)))); }
-  void Add(const glm::vec3& v) {
-    Add(v.x);
-    Add(v.y);
-    Add(v.z);
-  }
-  uint64_t Value() const { return hash_; }
-
- private:
-  uint64_t hash_ = 0xcbf29ce484222325ull;
-};
-
 // Every live node's name, activity and pose in tree order; every fighter's and enemy's health
 // and state; the match controller's counters.
 void HashTree(Node* node, StateHash& h) {
@@ -113,15 +81,7 @@ TEST(Determinism, AScriptedOfflineMatchEndsInTheSameStateInTwoWorldsAndMatchesTh
   GameClients game;
   GameClient& first = game.Add("First");
   GameClient& second = game.Add("Second");
-  for (GameClient* c : {&first, &second}) {
-    c->MakeCurrent();
-    Random::SetSeed(kSeed);
-    SaveData::SeedMainMenu();
-    SaveData::WriteBaseRatings();
-    Prefs::SetString(PrefsKeys::OfflineMode, "Level");
-    Prefs::SetInt(PrefsKeys::Level, 0);
-    c->LoadScene("GameplayOffline");
-  }
+  for (GameClient* c : {&first, &second}) StartLevel(*c, kSeed, 0);
   game.Step(kFrames);  // both matches advance frame by frame, interleaved
   AutoplayBrain::enabled = false;
 

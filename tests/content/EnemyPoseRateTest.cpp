@@ -15,12 +15,8 @@
 #include "match/offline/Enemy.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Node.h"
-#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/prefs/Prefs.h"
-#include "save/PrefsKeys.h"
-#include "save/SaveData.h"
-#include "tests/support/GameClients.h"
+#include "tests/content/SideBySide.h"
 
 namespace arena::test {
 namespace {
@@ -28,27 +24,8 @@ namespace {
 constexpr uint64_t kSeed = 20261225;
 constexpr int kFrames = 60 * 25;
 
-struct Hash {
-  uint64_t value = 0xcbf29ce484222325ull;
-  void Add(uint64_t v) {
-    for (int i = 0; i < 8; ++i) {
-      value ^= (v >> (8 * i)) & 0xff;
-      value *= 0x100000001b3ull;
-    }
-  }
-  void Add(const std::string& s) {
-    for (unsigned char c : s) Add(uint64_t{c});
-  }
-  void Add(float v) { Add(static_cast<uint64_t>(static_cast<int64_t>(std::llround(v * 1000.0f)))); }
-  void Add(const glm::vec3& v) {
-    Add(v.x);
-    Add(v.y);
-    Add(v.z);
-  }
-};
-
 // Every live node's name, activity and place, leaving out what lies under an enemy's rig.
-void AddTree(const Node* node, bool inEnemy, Hash& h) {
+void AddTree(const Node* node, bool inEnemy, StateHash& h) {
   inEnemy = inEnemy || node->GetComponent<Enemy>();
   h.Add(node->Name());
   h.Add(uint64_t{node->ActiveSelf()});
@@ -57,14 +34,14 @@ void AddTree(const Node* node, bool inEnemy, Hash& h) {
   for (const Node* child : node->Children()) AddTree(child, inEnemy, h);
 }
 
-void AddBones(const Node* node, Hash& h) {
+void AddBones(const Node* node, StateHash& h) {
   h.Add(node->Position());
   for (const Node* child : node->Children()) AddBones(child, h);
 }
 
 // The play: nodes but enemy bones, health, deaths, animation states, the match's counters.
 uint64_t Play() {
-  Hash h;
+  StateHash h;
   for (Node* root : Scene::Roots()) AddTree(root, false, h);
   for (Player* p : FindAll<Player>()) {
     h.Add(p->hp);
@@ -84,15 +61,15 @@ uint64_t Play() {
     h.Add(static_cast<uint64_t>(gm->zombieKilled));
     h.Add(static_cast<uint64_t>(gm->bossKilled));
   }
-  return h.value;
+  return h.Value();
 }
 
 // The enemies' bones alone.
 uint64_t EnemyBones() {
-  Hash h;
+  StateHash h;
   for (Enemy* e : FindAll<Enemy>())
     if (const Node* rig = e->GetNode()->Find("Body/Rig")) AddBones(rig, h);
-  return h.value;
+  return h.Value();
 }
 
 TEST(EnemyPoseRate, AMatchPlaysTheSameWhetherFarEnemiesArePosedEveryFrameOrLessOften) {
@@ -101,15 +78,7 @@ TEST(EnemyPoseRate, AMatchPlaysTheSameWhetherFarEnemiesArePosedEveryFrameOrLessO
   GameClients game;
   GameClient& everyFrame = game.Add("EveryFrame");
   GameClient& paced = game.Add("Paced");
-  for (GameClient* c : {&everyFrame, &paced}) {
-    c->MakeCurrent();
-    Random::SetSeed(kSeed);
-    SaveData::SeedMainMenu();
-    SaveData::WriteBaseRatings();
-    Prefs::SetString(PrefsKeys::OfflineMode, "Level");
-    Prefs::SetInt(PrefsKeys::Level, 0);
-    c->LoadScene("GameplayOffline");
-  }
+  for (GameClient* c : {&everyFrame, &paced}) StartLevel(*c, kSeed, 0);
   int bonesDiffer = 0, pacedEnemies = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     everyFrame.With([] {

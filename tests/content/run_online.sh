@@ -16,14 +16,8 @@ seeds="${4:-1}"
 shift 4 2>/dev/null || shift $#
 modes=("$@")
 [ ${#modes[@]} -eq 0 ] && modes=(Solo Deathmatch BattleRoyale IO)
-dir="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$dir"
-}
-trap cleanup EXIT
+# shellcheck source=../support/processes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/processes.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 pref() { "$arena" --prefs-dump --data-dir "$1" | grep "\"key\":\"$2\"" | sed 's/.*"value":\([-0-9]*\).*/\1/'; }
 
@@ -46,7 +40,7 @@ consistent() {
   esac
 }
 
-port="$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+port="$(free_port)"
 "$server" --bind 127.0.0.1 --port "$port" >"$dir/server.log" 2>&1 &
 pids+=($!)
 sleep 0.5

@@ -7,17 +7,11 @@
 set -u
 arena="$1"
 server="$2"
-dir="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$dir"
-}
-trap cleanup EXIT
+# shellcheck source=../support/processes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/processes.sh"
 fail() { echo "FAIL: $*"; for f in "$dir"/*.err "$dir"/server.log; do echo "--- $f"; tail -20 "$f"; done; exit 1; }
 
-port="$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+port="$(free_port)"
 "$server" --bind 127.0.0.1 --port "$port" >"$dir/server.log" 2>&1 &
 pids+=($!)
 sleep 0.5
